@@ -1,0 +1,29 @@
+# Strict warnings on our own code only; third-party headers come in as SYSTEM.
+# No -ffast-math anywhere: the car and the collision code rely on IEEE
+# infinities and not-a-number propagating.
+function(velbrisk_strict target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror -fno-fast-math)
+endfunction()
+
+# Adds every direct subfolder of the current folder that has a CMakeLists.txt,
+# so each area can grow its own targets without touching its parent.
+function(velbrisk_add_subfolders)
+  file(GLOB children LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}
+       ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  list(SORT children)
+  foreach(child ${children})
+    if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${child}
+       AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${child}/CMakeLists.txt)
+      add_subdirectory(${child})
+    endif()
+  endforeach()
+endfunction()
+
+# A GoogleTest executable registered with CTest.
+function(velbrisk_test name)
+  add_executable(${name} ${ARGN})
+  velbrisk_strict(${name})
+  target_link_libraries(${name} PRIVATE GTest::gtest GTest::gtest_main)
+  gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
+                       DISCOVERY_TIMEOUT 60)
+endfunction()

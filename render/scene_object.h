@@ -1,0 +1,87 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "gfx/material.h"
+#include "gfx/math/vector3.h"
+
+class Device;
+class Mesh;
+class Texture;
+
+// The one drawable thing of the game: a mesh with its materials and textures,
+// a transform, and the motion and footprint state that the simulation and the
+// collision code work on. Car, Walker, SkyDome and CityMap derive from it.
+//
+// A member-wise copy shares the loaded mesh, materials and textures with the
+// original. GPU resources belong to the device, which frees every one of them
+// exactly once when it is released, before its context goes away.
+class SceneObject {
+public:
+    SceneObject() = default;
+
+    // 0 on success (also when some textures failed), kFail when the mesh failed.
+    std::int32_t load(Device* dev, const char* fileName);
+    // Sets the world transform and draws every subset.
+    void draw();
+    // Recomputes the footprint corners from position, yaw, length and width.
+    void updateCorners();
+
+    Vector3 getPosition() const { return position; }
+    void setPosition(Vector3 p) { position = p; }
+    Vector3 getRotation() const { return rotation; }
+    float getYaw() const { return rotation.y; }
+    void setYaw(float yaw) { rotation.y = yaw; }
+    Vector3 getVelocity() const { return velocity; }
+    void setVelocity(Vector3 v) { velocity = v; }
+    float getSpeed() const { return speed; }
+    void setSpeed(float s) { speed = s; }
+    void setScale(float x, float y, float z) { scale = Vector3(x, y, z); }
+    Vector3 getScale() const { return scale; }
+    float getBoundingRadius() const { return boundingRadius; }
+    void setBoundingRadius(float r) { boundingRadius = r; }
+    Vector3 getCorner0() const { return corners[0]; }
+    Vector3 getCorner1() const { return corners[1]; }
+    Vector3 getCorner2() const { return corners[2]; }
+    Vector3 getCorner3() const { return corners[3]; }
+    float getFootprintLength() const { return footprintLength; }
+    void setFootprintLength(float l) { footprintLength = l; }
+    float getFootprintWidth() const { return footprintWidth; }
+    void setFootprintWidth(float w) { footprintWidth = w; }
+    Vector3 getContactEdgeStart() const { return contactEdgeStart; }
+    void setContactEdgeStart(Vector3 v) { contactEdgeStart = v; }
+    Vector3 getContactEdgeEnd() const { return contactEdgeEnd; }
+    void setContactEdgeEnd(Vector3 v) { contactEdgeEnd = v; }
+    Vector3 getContactNormal() const { return contactNormal; }
+    void setContactNormal(Vector3 v) { contactNormal = v; }
+    float getPushDistance() const { return pushDistance; }
+    void setPushDistance(float d) { pushDistance = d; }
+
+    // Read-only views for tools and tests.
+    const Mesh* getMesh() const { return mesh; }
+    std::uint32_t getMaterialCount() const { return materialCount; }
+    const Material* getMaterials() const { return materials.get(); }
+    Texture* const* getTextures() const { return textures.get(); }
+
+protected:
+    Device* device = nullptr;
+    Mesh* mesh = nullptr;
+    std::shared_ptr<Material[]> materials;
+    std::shared_ptr<Texture*[]> textures;
+    std::uint32_t materialCount = 0;
+
+    Vector3 position{0, 0, 0};
+    Vector3 rotation{0, 0, 0};
+    Vector3 velocity{0, 0, 0};
+    float speed = 0;
+    Vector3 scale{1, 1, 1};
+    float boundingRadius = 0;
+    Vector3 corners[4] = {};
+    float footprintLength = 0;
+    float footprintWidth = 0;
+    Vector3 contactEdgeStart{0, 0, 0};
+    Vector3 contactEdgeEnd{0, 0, 0};
+    Vector3 contactNormal{0, 0, 0};
+    float pushDistance = 0;
+};
