@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstdint>
+
+#include "gfx/material.h"
+#include "gfx/math/matrix.h"
+
+struct MeshData;
+struct ImageData;
+
+// Results of the start-up calls that can fail: 0 is success, negative is failure.
+using Result = std::int32_t;
+inline constexpr Result kOk = 0;
+inline constexpr Result kFail = static_cast<Result>(0x80004005u);
+
+enum class TransformState : std::uint32_t { World = 256, View = 2, Projection = 3 };
+
+enum class RenderState : std::uint32_t {
+    ZEnable = 7,
+    ZWriteEnable = 14,
+    Ambient = 139,
+};
+
+// Opaque GPU-side objects. They belong to the device that made them and are
+// freed, each once, when that device is released.
+class Mesh {
+public:
+    virtual ~Mesh() = default;
+    virtual std::uint32_t subsetCount() const = 0;
+};
+
+class Texture {
+public:
+    virtual ~Texture() = default;
+};
+
+// The drawing interface the game sees: the fixed-function subset of the
+// old device it was written against. The OpenGL device draws; the recording
+// device logs calls for tests; the null device does nothing, fast.
+class Device {
+public:
+    virtual ~Device() = default;
+
+    virtual void clear(std::uint32_t argb, float z, std::uint32_t stencil) = 0;
+    virtual Result beginScene() = 0;
+    virtual Result endScene() = 0;
+    virtual Result present() = 0;
+
+    virtual void setTransform(TransformState state, const Matrix& m) = 0;
+    virtual Matrix getTransform(TransformState state) const = 0;
+    virtual void setRenderState(RenderState state, std::uint32_t value) = 0;
+    virtual void setLight(std::uint32_t index, const Light& light) = 0;
+    virtual void lightEnable(std::uint32_t index, bool enable) = 0;
+    virtual void setMaterial(const Material& material) = 0;
+    virtual void setTexture(std::uint32_t stage, Texture* texture) = 0;
+
+    virtual Mesh* createMesh(const MeshData& data) = 0;
+    virtual Texture* createTexture(const ImageData& image) = 0;
+    virtual void drawSubset(Mesh* mesh, std::uint32_t subset) = 0;
+
+    // Frees every mesh and texture, then the device's own objects.
+    virtual void release() = 0;
+};
