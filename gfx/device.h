@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "gfx/material.h"
 #include "gfx/math/matrix.h"
@@ -60,4 +61,12 @@ public:
 
     // Frees every mesh and texture, then the device's own objects.
     virtual void release() = 0;
+
+    // The finished back buffer as RGB rows, top row first; false when this
+    // device draws nothing.
+    virtual bool readBackBuffer(std::vector<std::uint8_t>& rgb, int& width, int& height) {
+        (void)rgb;
+        width = height = 0;
+        return false;
+    }
 };

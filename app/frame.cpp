@@ -1,0 +1,31 @@
+#include "app/game.h"
+#include "app/globals.h"
+#include "gfx/device.h"
+
+void renderFrame(float frameTime) {
+    if (g_input) {
+        g_input->readKeyboard();
+        g_input->readMouse();
+    }
+    // Without a device (its start-up failed and was reported) there is
+    // nothing to draw or simulate; the loop goes on until the window closes.
+    if (!g_device) return;
+
+    g_device->clear(0xFFC8C8C8u, 1.0f, 0);
+    if (g_device->beginScene() >= 0) {
+        g_cityMap.collideWithCity(g_car);
+        g_cityMap.collideWithCity(g_walker);
+        g_car.setScale(2, 2, 2);
+        g_car.simulate(frameTime);
+        g_walker.simulate(frameTime);
+        const bool driving = g_input ? g_input->isDrivingCar() : true;
+        g_camera.update(g_device, driving ? static_cast<const SceneObject&>(g_car)
+                                          : static_cast<const SceneObject&>(g_walker));
+        g_skyDome.drawSky(g_device);
+        g_car.draw();
+        g_walker.draw();
+        g_cityMap.draw();
+        g_device->endScene();
+    }
+    g_device->present();
+}

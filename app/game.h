@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "gfx/graphics.h"
+
+class Platform;
+
+// How one run of the game is put together. The game itself uses the
+// defaults; tests and the replay tool swap the graphics and watch frames.
+struct GameOptions {
+    GraphicsKind graphics = GraphicsKind::OpenGL;
+    // When set, makes the graphics object instead of `graphics` (tests use it
+    // to make start-up fail or to watch the order of release).
+    std::unique_ptr<Graphics> (*makeGraphics)(void* context) = nullptr;
+    void* makeGraphicsContext = nullptr;
+    // Called after every frame with its frame time; no allocation involved.
+    void (*afterFrame)(void* context, float frameTime) = nullptr;
+    void* afterFrameContext = nullptr;
+    // Called once start-up is complete, before the timer starts.
+    void (*afterStartUp)(void* context) = nullptr;
+    void* afterStartUpContext = nullptr;
+};
+
+// The whole run: window, graphics and scene, input, timer, the message loop
+// and shut-down. Returns the process's exit status (0).
+int runGame(Platform& platform, const GameOptions& options = {});
+
+// Start-up pieces, in the order they run.
+void initWindow(const GameOptions& options);
+Result initGraphics(const GameOptions& options);
+void loadScene();
+void setupLight();
+void createInput();
+int initTimer(std::int64_t* lastCount, float* secondsPerTick);
+void renderFrame(float frameTime);
+void shutdown();

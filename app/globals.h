@@ -1,0 +1,31 @@
+#pragma once
+
+#include "input/camera.h"
+#include "input/input_manager.h"
+#include "map/city_map.h"
+#include "render/sky_dome.h"
+#include "sim/car.h"
+#include "sim/walker.h"
+
+class Device;
+class Graphics;
+class Platform;
+
+// The game's fixed cast, built before main in this order and destroyed in
+// the reverse order after it returns.
+extern Car g_car;
+extern Walker g_walker;
+extern SkyDome g_skyDome;
+extern CityMap g_cityMap;
+extern Camera g_camera;
+
+// Filled at start-up: the graphics object and its device (released at shut-
+// down, device first), the input manager, and the platform the game runs on.
+extern Graphics* g_graphics;
+extern Device* g_device;
+extern InputManager* g_input;
+extern Platform* g_platform;
+
+// Puts every global back to its state before start-up, so that tests and the
+// replay tool can run the game more than once in one process.
+void resetGlobals();

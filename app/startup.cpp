@@ -1,0 +1,94 @@
+#include <memory>
+
+#include "app/game.h"
+#include "app/globals.h"
+#include "app/platform_render_window.h"
+#include "gfx/device.h"
+#include "platform/platform.h"
+#include "render/message_box.h"
+
+namespace {
+
+std::unique_ptr<Graphics> g_graphicsOwner;
+std::unique_ptr<PlatformRenderWindow> g_renderWindow;
+
+void platformMessageBox(bool owned, const char* text, const char* caption) {
+    if (g_platform) g_platform->messageBox(owned, text, caption);
+}
+
+}  // namespace
+
+void initWindow(const GameOptions& options) {
+    setMessageBoxSink(platformMessageBox);
+    // The outer size, frame included, at the top-left corner; whether it
+    // worked shows when the device cannot be made on it.
+    g_platform->createWindow("Velbrisk", 0, 0, 800, 600);
+    if (initGraphics(options) < 0) {
+        g_platform->messageBox(true, "Impossible d'initialiser Direct3D", "Erreur critique");
+    }
+    createInput();
+}
+
+Result initGraphics(const GameOptions& options) {
+    g_graphicsOwner = options.makeGraphics ? options.makeGraphics(options.makeGraphicsContext)
+                                           : createGraphics(options.graphics);
+    g_graphics = g_graphicsOwner.get();
+    if (!g_graphics) return kFail;
+    g_renderWindow = std::make_unique<PlatformRenderWindow>(*g_platform);
+    Device* device = nullptr;
+    if (g_graphics->createDevice(*g_renderWindow, &device) < 0 || !device) return kFail;
+    g_device = device;
+    g_device->setRenderState(RenderState::ZEnable, 1);
+    loadScene();
+    setupLight();
+    return kOk;
+}
+
+void setupLight() {
+    Light light;
+    light.type = LightType::Directional;
+    light.diffuse = {1.0f, 0.85f, 0.85f, 0.0f};
+    light.specular = {1.0f, 1.0f, 1.0f, 1.0f};
+    light.ambient = {0, 0, 0, 0};
+    light.direction = Vector3(1.0f, -4.0f, 1.0f);
+    g_device->setLight(1, light);
+    g_device->lightEnable(1, true);
+    g_device->setRenderState(RenderState::Ambient, 0xFFFFFFFFu);
+}
+
+void loadScene() {
+    g_car.load(g_device, "objets/cars/mycar.x");
+    g_car.setPosition(Vector3(0, 2, 2));
+    g_car.setYaw(0);
+    g_car.setBoundingRadius(6.5f);
+    g_car.setFootprintLength(11.4f);
+    g_car.setFootprintWidth(4.8f);
+    g_walker.load(g_device, "objets/personnages/myman.x");
+    g_walker.setPosition(Vector3(0, 10, 0));
+    g_walker.setBoundingRadius(3.5f);
+    g_walker.setFootprintLength(3.5f);
+    g_walker.setFootprintWidth(3.5f);
+    g_skyDome.load(g_device, "objets/skybox/skydome.x");
+    g_camera.setEye(0, 10, -10);
+    g_cityMap.loadMap(g_device);
+}
+
+void createInput() {
+    g_input = new InputManager(g_platform);
+    g_input->createDevices();
+}
+
+// The device goes first, then the graphics object (which also lets go of the
+// GL context); every mesh and texture is freed with the device.
+void shutdown() {
+    if (g_device) {
+        g_device->release();
+        g_device = nullptr;
+    }
+    if (g_graphics) {
+        g_graphics->release();
+        g_graphics = nullptr;
+    }
+    g_graphicsOwner.reset();
+    g_renderWindow.reset();
+}

@@ -1,0 +1,422 @@
+#include "gfx/gl/gl_device.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cmath>
+#include <cstring>
+
+#include "gfx/image_data.h"
+#include "gfx/mesh_data.h"
+
+namespace {
+
+// Per-vertex lighting as the old fixed-function pipeline did it, with one
+// directional light: emissive + ambient x global ambient + diffuse x light
+// diffuse x max(0, N.L), clamped per vertex; specular stays off. A mesh's
+// vertex colours stand in for the material diffuse. Matrices arrive in the
+// game's row-vector layout, which GLSL reads as their transposes, hence the
+// P * V * W order. Depth is remapped from the game's 0..1 to GL's -1..1.
+const char* kVertexShader = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aTexCoord;
+layout(location = 3) in vec4 aColor;
+uniform mat4 uWorld;
+uniform mat4 uView;
+uniform mat4 uProjection;
+uniform vec4 uDiffuse;
+uniform vec4 uAmbient;
+uniform vec4 uEmissive;
+uniform vec4 uGlobalAmbient;
+uniform vec4 uLightDiffuse;
+uniform vec3 uToLight;
+uniform int uLightOn;
+uniform int uVertexColor;
+out vec4 vColor;
+out vec2 vTexCoord;
+void main() {
+    vec4 world = uWorld * vec4(aPosition, 1.0);
+    vec3 n = mat3(uWorld) * aNormal;
+    float len = length(n);
+    n = len > 0.0 ? n / len : vec3(0.0);
+    vec4 diffuse = uVertexColor != 0 ? aColor : uDiffuse;
+    vec3 lit = uEmissive.rgb + uAmbient.rgb * uGlobalAmbient.rgb;
+    if (uLightOn != 0) lit += diffuse.rgb * uLightDiffuse.rgb * max(0.0, dot(n, uToLight));
+    vColor = vec4(clamp(lit, 0.0, 1.0), clamp(diffuse.a, 0.0, 1.0));
+    vTexCoord = aTexCoord;
+    vec4 clip = uProjection * (uView * world);
+    clip.z = 2.0 * clip.z - clip.w;
+    gl_Position = clip;
+}
+)";
+
+const char* kFragmentShader = R"(#version 330 core
+in vec4 vColor;
+in vec2 vTexCoord;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() {
+    fragColor = vColor * texture(uTexture, vTexCoord);
+}
+)";
+
+GLuint compile(GLenum type, const char* source) {
+    GLuint shader = glCreateShader(type);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[1024];
+        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+        std::fprintf(stderr, "shader: %s\n", log);
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+ColorValue colorFromArgb(std::uint32_t argb) {
+    return {static_cast<float>((argb >> 16) & 0xFF) / 255.0f,
+            static_cast<float>((argb >> 8) & 0xFF) / 255.0f,
+            static_cast<float>(argb & 0xFF) / 255.0f,
+            static_cast<float>((argb >> 24) & 0xFF) / 255.0f};
+}
+
+class GlMesh : public Mesh {
+public:
+    GLuint vao = 0, vbo = 0, ebo = 0;
+    std::vector<MeshSubset> subsets;
+    bool vertexColors = false;
+    std::uint32_t subsetCount() const override {
+        return static_cast<std::uint32_t>(subsets.size());
+    }
+    ~GlMesh() override {
+        glDeleteBuffers(1, &ebo);
+        glDeleteBuffers(1, &vbo);
+        glDeleteVertexArrays(1, &vao);
+    }
+};
+
+class GlTexture : public Texture {
+public:
+    GLuint id = 0;
+    ~GlTexture() override { glDeleteTextures(1, &id); }
+};
+
+}  // namespace
+
+struct GlDevice::Impl {
+    GLuint program = 0;
+    GLuint framebuffer = 0, colorBuffer = 0, depthBuffer = 0;
+    GLuint whiteTexture = 0;
+    GLint uWorld = -1, uView = -1, uProjection = -1, uDiffuse = -1, uAmbient = -1,
+          uEmissive = -1, uGlobalAmbient = -1, uLightDiffuse = -1, uToLight = -1,
+          uLightOn = -1, uVertexColor = -1, uTexture = -1;
+    Matrix world = matrixIdentity(), view = matrixIdentity(), projection = matrixIdentity();
+    bool inScene = false;
+    bool lightSet = false, lightEnabled = false;
+    std::vector<std::unique_ptr<GlMesh>> meshes;
+    std::vector<std::unique_ptr<GlTexture>> textures;
+};
+
+GlDevice::GlDevice(RenderWindow& window) : window_(window), impl_(std::make_unique<Impl>()) {
+    if (epoxy_gl_version() < 33) {
+        std::fprintf(stderr, "OpenGL 3.3 is needed, this context has %d.%d\n",
+                     epoxy_gl_version() / 10, epoxy_gl_version() % 10);
+        return;
+    }
+    window_.clientSize(width_, height_);
+    if (width_ <= 0 || height_ <= 0) return;
+    Impl& d = *impl_;
+
+    GLuint vs = compile(GL_VERTEX_SHADER, kVertexShader);
+    GLuint fs = compile(GL_FRAGMENT_SHADER, kFragmentShader);
+    if (!vs || !fs) return;
+    d.program = glCreateProgram();
+    glAttachShader(d.program, vs);
+    glAttachShader(d.program, fs);
+    glLinkProgram(d.program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint linked = 0;
+    glGetProgramiv(d.program, GL_LINK_STATUS, &linked);
+    if (!linked) return;
+    glUseProgram(d.program);
+    d.uWorld = glGetUniformLocation(d.program, "uWorld");
+    d.uView = glGetUniformLocation(d.program, "uView");
+    d.uProjection = glGetUniformLocation(d.program, "uProjection");
+    d.uDiffuse = glGetUniformLocation(d.program, "uDiffuse");
+    d.uAmbient = glGetUniformLocation(d.program, "uAmbient");
+    d.uEmissive = glGetUniformLocation(d.program, "uEmissive");
+    d.uGlobalAmbient = glGetUniformLocation(d.program, "uGlobalAmbient");
+    d.uLightDiffuse = glGetUniformLocation(d.program, "uLightDiffuse");
+    d.uToLight = glGetUniformLocation(d.program, "uToLight");
+    d.uLightOn = glGetUniformLocation(d.program, "uLightOn");
+    d.uVertexColor = glGetUniformLocation(d.program, "uVertexColor");
+    d.uTexture = glGetUniformLocation(d.program, "uTexture");
+    glUniform1i(d.uTexture, 0);
+    glUniform1i(d.uLightOn, 0);
+    glUniform4f(d.uGlobalAmbient, 0, 0, 0, 0);
+    glUniform4f(d.uDiffuse, 1, 1, 1, 1);
+    glUniform4f(d.uAmbient, 0, 0, 0, 0);
+    glUniform4f(d.uEmissive, 0, 0, 0, 0);
+
+    // The back buffer: colour and a 16-bit depth buffer.
+    glGenFramebuffers(1, &d.framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, d.framebuffer);
+    glGenRenderbuffers(1, &d.colorBuffer);
+    glBindRenderbuffer(GL_RENDERBUFFER, d.colorBuffer);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width_, height_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                              d.colorBuffer);
+    glGenRenderbuffers(1, &d.depthBuffer);
+    glBindRenderbuffer(GL_RENDERBUFFER, d.depthBuffer);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, width_, height_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
+                              d.depthBuffer);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) return;
+
+    // Untextured subsets sample this single white texel.
+    glGenTextures(1, &d.whiteTexture);
+    glBindTexture(GL_TEXTURE_2D, d.whiteTexture);
+    const std::uint8_t white[4] = {255, 255, 255, 255};
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+
+    // The old device's defaults: depth test off until asked (less-or-equal),
+    // depth writes on, counter-clockwise faces culled in a left-handed world.
+    glViewport(0, 0, width_, height_);
+    glDisable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
+    glFrontFace(GL_CW);
+    glCullFace(GL_BACK);
+    glDisable(GL_BLEND);
+    window_.setSwapInterval(1);
+    ok_ = glGetError() == GL_NO_ERROR;
+}
+
+GlDevice::~GlDevice() { release(); }
+
+void GlDevice::clear(std::uint32_t argb, float z, std::uint32_t stencil) {
+    (void)stencil;  // there is no stencil buffer to clear
+    const ColorValue c = colorFromArgb(argb);
+    glBindFramebuffer(GL_FRAMEBUFFER, impl_->framebuffer);
+    glViewport(0, 0, width_, height_);
+    GLboolean depthMask = GL_TRUE;
+    glGetBooleanv(GL_DEPTH_WRITEMASK, &depthMask);
+    glDepthMask(GL_TRUE);  // clearing ignores the depth-write switch
+    glClearColor(c.r, c.g, c.b, c.a);
+    glClearDepth(z);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glDepthMask(depthMask);
+}
+
+Result GlDevice::beginScene() {
+    if (impl_->inScene) return kFail;
+    impl_->inScene = true;
+    glBindFramebuffer(GL_FRAMEBUFFER, impl_->framebuffer);
+    glUseProgram(impl_->program);
+    return kOk;
+}
+
+Result GlDevice::endScene() {
+    if (!impl_->inScene) return kFail;
+    impl_->inScene = false;
+    return kOk;
+}
+
+Result GlDevice::present() {
+    int w = 0, h = 0;
+    window_.drawableSize(w, h);
+    if (w > 0 && h > 0) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, impl_->framebuffer);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, width_, height_, 0, 0, w, h, GL_COLOR_BUFFER_BIT,
+                          (w == width_ && h == height_) ? GL_NEAREST : GL_LINEAR);
+        window_.swap();
+        glBindFramebuffer(GL_FRAMEBUFFER, impl_->framebuffer);
+    }
+    return kOk;
+}
+
+void GlDevice::setTransform(TransformState state, const Matrix& m) {
+    Impl& d = *impl_;
+    switch (state) {
+        case TransformState::World:
+            d.world = m;
+            glUniformMatrix4fv(d.uWorld, 1, GL_FALSE, m.data());
+            break;
+        case TransformState::View:
+            d.view = m;
+            glUniformMatrix4fv(d.uView, 1, GL_FALSE, m.data());
+            break;
+        case TransformState::Projection:
+            d.projection = m;
+            glUniformMatrix4fv(d.uProjection, 1, GL_FALSE, m.data());
+            break;
+    }
+}
+
+Matrix GlDevice::getTransform(TransformState state) const {
+    switch (state) {
+        case TransformState::World: return impl_->world;
+        case TransformState::View: return impl_->view;
+        case TransformState::Projection: return impl_->projection;
+    }
+    return matrixIdentity();
+}
+
+void GlDevice::setRenderState(RenderState state, std::uint32_t value) {
+    switch (state) {
+        case RenderState::ZEnable:
+            if (value) glEnable(GL_DEPTH_TEST); else glDisable(GL_DEPTH_TEST);
+            break;
+        case RenderState::ZWriteEnable:
+            glDepthMask(value ? GL_TRUE : GL_FALSE);
+            break;
+        case RenderState::Ambient: {
+            const ColorValue c = colorFromArgb(value);
+            glUniform4f(impl_->uGlobalAmbient, c.r, c.g, c.b, c.a);
+            break;
+        }
+    }
+}
+
+void GlDevice::setLight(std::uint32_t, const Light& light) {
+    // One directional light is all the game uses; whichever slot it sits in.
+    Vector3 to{-light.direction.x, -light.direction.y, -light.direction.z};
+    const float len = std::sqrt(to.x * to.x + to.y * to.y + to.z * to.z);
+    if (len > 0) to = Vector3(to.x / len, to.y / len, to.z / len);
+    glUniform3f(impl_->uToLight, to.x, to.y, to.z);
+    glUniform4f(impl_->uLightDiffuse, light.diffuse.r, light.diffuse.g, light.diffuse.b,
+                light.diffuse.a);
+    impl_->lightSet = true;
+    glUniform1i(impl_->uLightOn, impl_->lightSet && impl_->lightEnabled ? 1 : 0);
+}
+
+void GlDevice::lightEnable(std::uint32_t, bool enable) {
+    impl_->lightEnabled = enable;
+    glUniform1i(impl_->uLightOn, impl_->lightSet && impl_->lightEnabled ? 1 : 0);
+}
+
+void GlDevice::setMaterial(const Material& m) {
+    glUniform4f(impl_->uDiffuse, m.diffuse.r, m.diffuse.g, m.diffuse.b, m.diffuse.a);
+    glUniform4f(impl_->uAmbient, m.ambient.r, m.ambient.g, m.ambient.b, m.ambient.a);
+    glUniform4f(impl_->uEmissive, m.emissive.r, m.emissive.g, m.emissive.b, m.emissive.a);
+}
+
+void GlDevice::setTexture(std::uint32_t stage, Texture* texture) {
+    if (stage != 0) return;
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture ? static_cast<GlTexture*>(texture)->id
+                                         : impl_->whiteTexture);
+}
+
+Mesh* GlDevice::createMesh(const MeshData& data) {
+    auto mesh = std::make_unique<GlMesh>();
+    mesh->subsets = data.subsets;
+    mesh->vertexColors = data.hasColors;
+    glGenVertexArrays(1, &mesh->vao);
+    glBindVertexArray(mesh->vao);
+    glGenBuffers(1, &mesh->vbo);
+    glBindBuffer(GL_ARRAY_BUFFER, mesh->vbo);
+    glBufferData(GL_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
+                 data.vertices.data(), GL_STATIC_DRAW);
+    glGenBuffers(1, &mesh->ebo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh->ebo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)),
+                 data.indices.data(), GL_STATIC_DRAW);
+    const GLsizei stride = sizeof(MeshVertex);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(MeshVertex, u)));
+    // ARGB packed in a little-endian word is B, G, R, A in memory.
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          reinterpret_cast<void*>(offsetof(MeshVertex, color)));
+    glBindVertexArray(0);
+    impl_->meshes.push_back(std::move(mesh));
+    return impl_->meshes.back().get();
+}
+
+Texture* GlDevice::createTexture(const ImageData& image) {
+    if (image.width <= 0 || image.height <= 0 ||
+        image.rgba.size() < static_cast<std::size_t>(image.width) * image.height * 4)
+        return nullptr;
+    auto texture = std::make_unique<GlTexture>();
+    glGenTextures(1, &texture->id);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture->id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, image.rgba.data());
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    impl_->textures.push_back(std::move(texture));
+    return impl_->textures.back().get();
+}
+
+void GlDevice::drawSubset(Mesh* mesh, std::uint32_t subset) {
+    auto* m = static_cast<GlMesh*>(mesh);
+    if (!m || subset >= m->subsets.size()) return;
+    const MeshSubset& s = m->subsets[subset];
+    if (s.indexCount == 0) return;
+    glUniform1i(impl_->uVertexColor, m->vertexColors ? 1 : 0);
+    glBindVertexArray(m->vao);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(s.indexCount), GL_UNSIGNED_INT,
+                   reinterpret_cast<void*>(static_cast<std::uintptr_t>(s.firstIndex) *
+                                           sizeof(std::uint32_t)));
+    glBindVertexArray(0);
+}
+
+void GlDevice::release() {
+    if (released_) return;
+    released_ = true;
+    Impl& d = *impl_;
+    d.meshes.clear();
+    d.textures.clear();
+    if (d.whiteTexture) glDeleteTextures(1, &d.whiteTexture);
+    if (d.depthBuffer) glDeleteRenderbuffers(1, &d.depthBuffer);
+    if (d.colorBuffer) glDeleteRenderbuffers(1, &d.colorBuffer);
+    if (d.framebuffer) glDeleteFramebuffers(1, &d.framebuffer);
+    if (d.program) glDeleteProgram(d.program);
+    d = Impl{};
+}
+
+bool GlDevice::readBackBuffer(std::vector<std::uint8_t>& rgb, int& width, int& height) {
+    width = width_;
+    height = height_;
+    rgb.resize(static_cast<std::size_t>(width_) * height_ * 3);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, impl_->framebuffer);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width_, height_, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+    // GL's rows start at the bottom; images start at the top.
+    const std::size_t row = static_cast<std::size_t>(width_) * 3;
+    std::vector<std::uint8_t> tmp(row);
+    for (int y = 0; y < height_ / 2; ++y) {
+        std::uint8_t* a = rgb.data() + static_cast<std::size_t>(y) * row;
+        std::uint8_t* b = rgb.data() + static_cast<std::size_t>(height_ - 1 - y) * row;
+        std::memcpy(tmp.data(), a, row);
+        std::memcpy(a, b, row);
+        std::memcpy(b, tmp.data(), row);
+    }
+    return true;
+}

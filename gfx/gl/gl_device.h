@@ -1,0 +1,53 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "gfx/device.h"
+#include "gfx/render_window.h"
+
+// The OpenGL 3.3 core device. It draws into an offscreen back buffer the size
+// of the window's client area at creation (colour plus 16-bit depth); present
+// stretches that buffer onto the window and swaps, so later resizing of the
+// window changes nothing else. One small GLSL program stands in for the
+// fixed-function lighting of the old API.
+class GlDevice : public Device {
+public:
+    // Needs a current GL context on `window`; check ok() afterwards.
+    explicit GlDevice(RenderWindow& window);
+    ~GlDevice() override;
+    bool ok() const { return ok_; }
+
+    void clear(std::uint32_t argb, float z, std::uint32_t stencil) override;
+    Result beginScene() override;
+    Result endScene() override;
+    Result present() override;
+
+    void setTransform(TransformState state, const Matrix& m) override;
+    Matrix getTransform(TransformState state) const override;
+    void setRenderState(RenderState state, std::uint32_t value) override;
+    void setLight(std::uint32_t index, const Light& light) override;
+    void lightEnable(std::uint32_t index, bool enable) override;
+    void setMaterial(const Material& material) override;
+    void setTexture(std::uint32_t stage, Texture* texture) override;
+
+    Mesh* createMesh(const MeshData& data) override;
+    Texture* createTexture(const ImageData& image) override;
+    void drawSubset(Mesh* mesh, std::uint32_t subset) override;
+    void release() override;
+
+    bool readBackBuffer(std::vector<std::uint8_t>& rgb, int& width, int& height) override;
+
+    int backBufferWidth() const { return width_; }
+    int backBufferHeight() const { return height_; }
+
+    struct Impl;
+
+private:
+    RenderWindow& window_;
+    std::unique_ptr<Impl> impl_;
+    bool ok_ = false;
+    bool released_ = false;
+    int width_ = 0;
+    int height_ = 0;
+};

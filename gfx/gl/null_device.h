@@ -1,0 +1,44 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "gfx/device.h"
+
+// A device that keeps the state the game reads back (transforms, render
+// states) and draws nothing. It stands in for the real one in `--no-render`
+// runs and is the base of the recording device used by tests.
+class NullDevice : public Device {
+public:
+    void clear(std::uint32_t, float, std::uint32_t) override {}
+    Result beginScene() override;
+    Result endScene() override;
+    Result present() override { return kOk; }
+
+    void setTransform(TransformState state, const Matrix& m) override;
+    Matrix getTransform(TransformState state) const override;
+    void setRenderState(RenderState state, std::uint32_t value) override;
+    void setLight(std::uint32_t, const Light&) override {}
+    void lightEnable(std::uint32_t, bool) override {}
+    void setMaterial(const Material&) override {}
+    void setTexture(std::uint32_t, Texture*) override {}
+
+    Mesh* createMesh(const MeshData& data) override;
+    Texture* createTexture(const ImageData& image) override;
+    void drawSubset(Mesh*, std::uint32_t) override {}
+    void release() override;
+
+    std::uint32_t renderState(RenderState state) const;
+    std::size_t liveResources() const { return meshes_.size() + textures_.size(); }
+
+protected:
+    Matrix world_ = matrixIdentity();
+    Matrix view_ = matrixIdentity();
+    Matrix projection_ = matrixIdentity();
+    std::uint32_t zEnable_ = 1;
+    std::uint32_t zWriteEnable_ = 1;
+    std::uint32_t ambient_ = 0;
+    bool inScene_ = false;
+    std::vector<std::unique_ptr<Mesh>> meshes_;
+    std::vector<std::unique_ptr<Texture>> textures_;
+};

@@ -1,0 +1,135 @@
+#include "input/input_manager.h"
+
+#include "app/globals.h"
+#include "platform/key_codes.h"
+#include "platform/platform.h"
+
+InputDevice* g_mouse = nullptr;
+std::uint8_t g_keyState[256] = {};
+
+namespace {
+
+bool down(std::uint8_t code) { return (g_keyState[code] & kKeyDown) != 0; }
+
+}  // namespace
+
+InputManager::InputManager(Platform* p) : platform(p) {}
+
+void InputManager::report(Result result, const char* text) {
+    if (result != kInputOk) platform->messageBox(true, text, "Erreur critique");
+}
+
+// Steps that need a device whose creation failed are skipped: the device does
+// not exist, and its failure has already been reported.
+int InputManager::createDevices() {
+    const Result created = platform->createInputSystem();
+    report(created, "Impossible de créer objet DirectInput");
+    inputSystem = created == kInputOk;
+    setUpKeyboard();
+    setUpMouse();
+    return 1;
+}
+
+void InputManager::setUpKeyboard() {
+    if (inputSystem) {
+        keyboard = platform->createInputDevice(InputDeviceKind::Keyboard);
+        report(keyboard ? kInputOk : kInputGenericFailure,
+               "Impossible d'obtenir le device clavier");
+    }
+    if (keyboard) {
+        report(keyboard->setDataFormat(), "Impossible de définir le format de donnée");
+        report(keyboard->setCooperativeLevel(kCoopNonExclusive | kCoopBackground),
+               "Impossible de spécifié le niveau de coopération");
+        report(keyboard->acquire(), "Impossible d'acquirir le clavier");
+    }
+    cycleLimit = g_camera.getCycleLimit();
+}
+
+void InputManager::setUpMouse() {
+    if (inputSystem) {
+        g_mouse = platform->createInputDevice(InputDeviceKind::Mouse);
+        report(g_mouse ? kInputOk : kInputGenericFailure,
+               "Impossible d'obtenir le device de la souris");
+    }
+    if (!g_mouse) return;
+    report(g_mouse->setDataFormat(), "Impossible de définir le format de donnée de la souris");
+    report(g_mouse->setCooperativeLevel(kCoopExclusive | kCoopForeground),
+           "Impossible  de définir le niveau de coopération de la souris");
+    report(g_mouse->setEventNotification(), "Impossible  de notifier l'événement ");
+    report(g_mouse->setBufferSize(kMouseBufferSize),
+           "Impossible  de notifier les propriétés de la souris ");
+    report(g_mouse->acquire(), "Impossible  d'acquirir la souris ");
+}
+
+void InputManager::readKeyboard() {
+    if (keyboard) {
+        const Result r = keyboard->getDeviceState(256, g_keyState);
+        if (r == kInputLost && keyboard->acquire() == kInputOk) {
+            keyboard->getDeviceState(256, g_keyState);
+        }
+    }
+    if (drivingCar) {
+        applyDrivingKeys();
+    } else {
+        applyWalkingKeys();
+    }
+    if (down(Key::P)) drivingCar = !drivingCar;
+    if (down(Key::Escape)) platform->postQuitMessage(0);
+}
+
+void InputManager::applyDrivingKeys() {
+    if (down(Key::Left)) {
+        g_car.steer(-1.0f);
+        g_car.setSteeringHeld(true);
+    }
+    if (down(Key::Right)) {
+        g_car.steer(1.0f);
+        g_car.setSteeringHeld(true);
+    }
+    if (down(Key::Up)) {
+        g_car.adjustThrottle(1.0f);
+        g_car.setThrottleHeld(true);
+    }
+    if (down(Key::Down)) g_car.adjustThrottle(-1.0f);
+    // The handbrake acts while right Ctrl is held and lets go as soon as it is not.
+    g_car.applyHandbrake(down(Key::RControl));
+    for (int i = 0; i < 8; ++i) {
+        if (down(static_cast<std::uint8_t>(Key::F1 + i))) g_camera.setMode(i);
+    }
+    if (down(Key::V)) {
+        const int mode = g_camera.getMode();
+        g_camera.setMode(mode < cycleLimit ? mode + 1 : 0);
+    }
+}
+
+void InputManager::applyWalkingKeys() {
+    if (down(Key::Left)) g_walker.setSideInput(1.0f);
+    if (down(Key::Right)) g_walker.setSideInput(-1.0f);
+    if (down(Key::Up)) g_walker.setForwardInput(1.0f);
+    if (down(Key::Down)) g_walker.setForwardInput(-1.0f);
+    if (down(Key::F1)) g_camera.setMode(0);
+    if (down(Key::F2)) g_camera.setMode(8);
+}
+
+void InputManager::readMouse() {
+    if (!g_mouse) return;
+    MouseEvent event{};
+    for (;;) {
+        std::uint32_t count = 1;
+        Result r = g_mouse->getDeviceData(&event, count);
+        if (r == kInputLost && g_mouse->acquire() == kInputOk) {
+            count = 1;
+            r = g_mouse->getDeviceData(&event, count);
+        }
+        if (r != kInputOk || count == 0) return;
+        if (event.offset == kMouseOffsetX) {
+            g_walker.mouseLook(2.0f, event.data);
+        } else if (event.offset == kMouseOffsetY) {
+            g_walker.mouseLook(1.0f, event.data);
+        }
+    }
+}
+
+void InputManager::onFocusGained() {
+    if (g_mouse) g_mouse->acquire();
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstdint>
+
+#include "platform/platform.h"
+
+class Platform;
+class InputDevice;
+
+// The mouse and the keyboard state of the current frame, beside the manager.
+extern InputDevice* g_mouse;
+extern std::uint8_t g_keyState[256];
+
+// Owns the keyboard and the mouse and the control mode (driving or walking).
+// Set up once at start-up; read once per frame by the frame routine.
+class InputManager {
+public:
+    explicit InputManager(Platform* platform);
+
+    // Creates and sets up both devices, reporting each failed step in a box
+    // captioned "Erreur critique"; always returns 1.
+    int createDevices();
+    bool isDrivingCar() const { return drivingCar; }
+
+    // Reads the keyboard and applies the key tables of the current mode.
+    void readKeyboard();
+    // Reads every buffered mouse event and turns the walker with it.
+    void readMouse();
+    // The window has the focus again: hold the mouse again.
+    void onFocusGained();
+
+    int getCycleLimit() const { return cycleLimit; }
+
+private:
+    void setUpKeyboard();
+    void setUpMouse();
+    void report(Result result, const char* text);
+    void applyDrivingKeys();
+    void applyWalkingKeys();
+
+    std::int32_t cycleLimit = 0;
+    bool drivingCar = true;
+    Platform* platform = nullptr;
+    bool inputSystem = false;
+    InputDevice* keyboard = nullptr;
+};

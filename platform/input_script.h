@@ -1,0 +1,45 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+// Scripted input for replays and tests: ranges of frames that hold keys,
+// queue mouse events and set the frame time. Ranges may overlap; what covers
+// a frame adds up in file order, and the last frame time given wins.
+struct ScriptLine {
+    int first = 0;
+    int last = 0;
+    std::vector<std::uint8_t> keys;      // key codes held in every frame of the range
+    std::vector<MouseEvent> mouse;       // queued in every frame of the range
+    std::optional<float> frameTime;      // dt= for every frame of the range
+    int sourceLine = 0;
+};
+
+class InputScript {
+public:
+    void add(ScriptLine line) { lines_.push_back(std::move(line)); }
+    const std::vector<ScriptLine>& lines() const { return lines_; }
+
+    // The 256-byte key state of frame `frame` (0x80 for a held key).
+    void keyState(int frame, std::uint8_t* state256) const;
+    // Appends the mouse events of `frame`, in order, to `out` (capacity 16:
+    // extra events are dropped, the first kept). Returns the number written.
+    std::size_t mouseEvents(int frame, MouseEvent* out, std::size_t capacity) const;
+    // The frame time of `frame`, or `fallback` when no line sets one.
+    float frameTime(int frame, float fallback) const;
+
+    // Parses the text format; on error returns nullopt and sets `error` to
+    // "script:LINE: message".
+    static std::optional<InputScript> parse(const std::string& text, std::string& error);
+
+private:
+    std::vector<ScriptLine> lines_;
+};
+
+// Key code for a script key name ("Left", "F1", ...), 0 when unknown.
+std::uint8_t keyCodeForScriptName(const std::string& name);

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+
+// Key codes of the 256-byte keyboard state: PC scan-code set 1, with 0x80
+// added for the extended keys (right Ctrl, arrows, ...). These values are
+// what the key tables of the game are written in.
+namespace Key {
+inline constexpr std::uint8_t Escape = 0x01;
+inline constexpr std::uint8_t P = 0x19;
+inline constexpr std::uint8_t V = 0x2F;
+inline constexpr std::uint8_t F1 = 0x3B;
+inline constexpr std::uint8_t F2 = 0x3C;
+inline constexpr std::uint8_t F3 = 0x3D;
+inline constexpr std::uint8_t F4 = 0x3E;
+inline constexpr std::uint8_t F5 = 0x3F;
+inline constexpr std::uint8_t F6 = 0x40;
+inline constexpr std::uint8_t F7 = 0x41;
+inline constexpr std::uint8_t F8 = 0x42;
+inline constexpr std::uint8_t RControl = 0x9D;
+inline constexpr std::uint8_t Up = 0xC8;
+inline constexpr std::uint8_t Left = 0xCB;
+inline constexpr std::uint8_t Right = 0xCD;
+inline constexpr std::uint8_t Down = 0xD0;
+}  // namespace Key
+
+inline constexpr std::uint8_t kKeyDown = 0x80;

@@ -1,0 +1,191 @@
+#include "platform/scripted_platform.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+// One scripted input device; the keyboard reads the frame's key state, the
+// mouse the frame's buffered events.
+class ScriptedPlatform::Device : public InputDevice {
+public:
+    Device(ScriptedPlatform& owner, InputDeviceKind kind) : owner_(owner), kind_(kind) {}
+
+    Result setDataFormat() override { return step("format"); }
+    Result setCooperativeLevel(std::uint32_t) override { return step("coop"); }
+    Result setEventNotification() override { return step("event"); }
+    Result setBufferSize(std::uint32_t) override { return step("buffer"); }
+    Result acquire() override {
+        const Result r = step("acquire");
+        if (r == kInputOk) acquired_ = true;
+        return r;
+    }
+    Result unacquire() override {
+        acquired_ = false;
+        return kInputOk;
+    }
+    Result getDeviceState(std::uint32_t size, std::uint8_t* state) override {
+        if (kind_ != InputDeviceKind::Keyboard) return kInputGenericFailure;
+        if (!acquired_) return kInputNotAcquired;
+        std::memcpy(state, owner_.keys_.data(), size < 256 ? size : 256);
+        return kInputOk;
+    }
+    Result getDeviceData(MouseEvent* events, std::uint32_t& count) override {
+        if (kind_ != InputDeviceKind::Mouse) return kInputGenericFailure;
+        if (!acquired_) {
+            count = 0;
+            return kInputNotAcquired;
+        }
+        std::uint32_t taken = 0;
+        while (taken < count && owner_.mouseBuffer_.pop(events[taken])) ++taken;
+        count = taken;
+        return kInputOk;
+    }
+    bool acquired() const { return acquired_; }
+
+private:
+    Result step(const char* name) {
+        const std::string prefix = kind_ == InputDeviceKind::Keyboard ? "keyboard." : "mouse.";
+        return owner_.stepFails(prefix + name) ? kInputGenericFailure : kInputOk;
+    }
+
+    ScriptedPlatform& owner_;
+    InputDeviceKind kind_;
+    bool acquired_ = false;
+};
+
+ScriptedPlatform::ScriptedPlatform(InputScript script, Options options)
+    : script_(std::move(script)), options_(std::move(options)) {}
+
+ScriptedPlatform::~ScriptedPlatform() {
+    keyboard_.reset();
+    mouse_.reset();
+    window_.reset();
+}
+
+bool ScriptedPlatform::createWindow(const char* title, int x, int y, int outerWidth,
+                                    int outerHeight) {
+    title_ = title;
+    if (options_.failWindow) return false;
+    if (options_.glWindow) {
+        if (!SdlWindow::initVideo(!options_.visible)) return false;
+        window_ = std::make_unique<SdlWindow>();
+        if (!window_->create(title, x, y, outerWidth, outerHeight, options_.visible)) {
+            window_.reset();
+            return false;
+        }
+    }
+    windowOpen_ = true;
+    return true;
+}
+
+bool ScriptedPlatform::hasWindow() const { return windowOpen_; }
+
+void ScriptedPlatform::clientSize(int& width, int& height) const {
+    if (window_) {
+        window_->clientSize(width, height);
+    } else {
+        width = windowOpen_ ? 800 : 0;
+        height = windowOpen_ ? 600 : 0;
+    }
+}
+
+void ScriptedPlatform::destroyWindow() {
+    if (window_) window_->destroy();
+    window_.reset();
+    windowOpen_ = false;
+}
+
+bool ScriptedPlatform::createGLContext() { return window_ && window_->createGLContext(); }
+void ScriptedPlatform::destroyGLContext() {
+    if (window_) window_->destroyGLContext();
+}
+void ScriptedPlatform::drawableSize(int& width, int& height) const { clientSize(width, height); }
+void ScriptedPlatform::setSwapInterval(int interval) {
+    // Offscreen there is nothing to wait for; a visible replay runs flat out too.
+    if (window_) window_->setSwapInterval(options_.visible ? 0 : interval);
+}
+void ScriptedPlatform::swapBuffers() {
+    if (window_) window_->swapBuffers();
+}
+
+bool ScriptedPlatform::peekMessage(Message& out) {
+    if (!posted_.empty()) {
+        out = posted_.front();
+        posted_.pop_front();
+        return true;
+    }
+    if (!injected_.empty()) {
+        out = injected_.front();
+        injected_.pop_front();
+        if (out.kind == MessageKind::FocusLost && mouse_ && mouse_->acquired()) {
+            mouse_->unacquire();
+        }
+        return true;
+    }
+    if (framesStarted_ >= options_.frames && !closeSent_) {
+        closeSent_ = true;
+        out = Message{MessageKind::Close, 0};
+        return true;
+    }
+    return false;
+}
+
+void ScriptedPlatform::postQuitMessage(int exitCode) {
+    posted_.push_back(Message{MessageKind::Quit, exitCode});
+}
+
+bool ScriptedPlatform::queryPerformanceFrequency(std::int64_t& frequency) {
+    frequency = kTicksPerSecond;
+    return true;
+}
+
+float ScriptedPlatform::scriptedFrameTime(int frame) const {
+    return script_.frameTime(frame, options_.defaultFrameTime);
+}
+
+// The first read is the timer's start; every later read begins a frame and
+// advances the counter by exactly that frame's scripted time.
+std::int64_t ScriptedPlatform::queryPerformanceCounter() {
+    if (counterReads_++ > 0) {
+        const int frame = framesStarted_;
+        const double ticks = static_cast<double>(scriptedFrameTime(frame)) *
+                             static_cast<double>(kTicksPerSecond);
+        counter_ += static_cast<std::int64_t>(std::llround(ticks));
+        beginFrame(frame);
+    }
+    return counter_;
+}
+
+std::uint32_t ScriptedPlatform::timeGetTime() {
+    return static_cast<std::uint32_t>(counter_ * 1000 / kTicksPerSecond);
+}
+
+void ScriptedPlatform::beginFrame(int frame) {
+    ++framesStarted_;
+    script_.keyState(frame, keys_.data());
+    MouseEvent events[kMouseBufferSize * 4];
+    const std::size_t n = script_.mouseEvents(frame, events, std::size(events));
+    if (mouse_ && mouse_->acquired()) {
+        for (std::size_t i = 0; i < n; ++i) mouseBuffer_.push(events[i]);
+    }
+}
+
+void ScriptedPlatform::messageBox(bool ownedByWindow, const char* text, const char* caption) {
+    boxes_.push_back(Box{ownedByWindow, text, caption});
+    if (options_.echoBoxes) std::fprintf(stderr, "%s: %s\n", caption, text);
+}
+
+Result ScriptedPlatform::createInputSystem() {
+    return stepFails("input") ? kInputGenericFailure : kInputOk;
+}
+
+InputDevice* ScriptedPlatform::createInputDevice(InputDeviceKind kind) {
+    if (kind == InputDeviceKind::Keyboard) {
+        if (stepFails("keyboard")) return nullptr;
+        keyboard_ = std::make_unique<Device>(*this, kind);
+        return keyboard_.get();
+    }
+    if (stepFails("mouse")) return nullptr;
+    mouse_ = std::make_unique<Device>(*this, kind);
+    return mouse_.get();
+}

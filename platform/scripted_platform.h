@@ -1,0 +1,102 @@
+#pragma once
+
+#include <array>
+#include <deque>
+#include <memory>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/input_script.h"
+#include "platform/mouse_buffer.h"
+#include "platform/platform.h"
+#include "platform/sdl_window.h"
+
+// A platform for tests and the replay tool. Frame times, key states and mouse
+// events come from an InputScript; message boxes are captured and written to
+// standard error, never blocking; the window is an offscreen GL surface (or a
+// visible one on request, or none at all when nothing is drawn). After the
+// last scripted frame it sends the window a close request.
+class ScriptedPlatform : public Platform {
+public:
+    struct Options {
+        int frames = 1;
+        float defaultFrameTime = 1.0f / 60.0f;
+        bool glWindow = true;     // false: no window system at all (nothing drawn)
+        bool visible = false;     // a real window instead of an offscreen one
+        bool echoBoxes = true;    // also write captured boxes to standard error
+        // Set-up steps that fail, by name: "input", "keyboard", "mouse",
+        // "keyboard.format", "keyboard.coop", "keyboard.acquire", "mouse.format",
+        // "mouse.coop", "mouse.event", "mouse.buffer", "mouse.acquire".
+        std::set<std::string> failingSteps;
+        bool failWindow = false;
+    };
+
+    struct Box {
+        bool owned;
+        std::string text;
+        std::string caption;
+    };
+
+    ScriptedPlatform(InputScript script, Options options);
+    ~ScriptedPlatform() override;
+
+    bool createWindow(const char* title, int x, int y, int outerWidth, int outerHeight) override;
+    bool hasWindow() const override;
+    void clientSize(int& width, int& height) const override;
+    void destroyWindow() override;
+
+    bool createGLContext() override;
+    void destroyGLContext() override;
+    void drawableSize(int& width, int& height) const override;
+    void setSwapInterval(int interval) override;
+    void swapBuffers() override;
+
+    bool peekMessage(Message& out) override;
+    void postQuitMessage(int exitCode) override;
+
+    bool queryPerformanceFrequency(std::int64_t& frequency) override;
+    std::int64_t queryPerformanceCounter() override;
+    std::uint32_t timeGetTime() override;
+
+    void messageBox(bool ownedByWindow, const char* text, const char* caption) override;
+
+    Result createInputSystem() override;
+    InputDevice* createInputDevice(InputDeviceKind kind) override;
+
+    // Queues a message for the loop (focus changes and the like, for tests).
+    void sendMessage(Message m) { injected_.push_back(m); }
+
+    const std::vector<Box>& boxes() const { return boxes_; }
+    const std::string& windowTitle() const { return title_; }
+    // Frames begun so far (each frame reads the counter once).
+    int framesStarted() const { return framesStarted_; }
+    // The frame time handed out for frame `frame` (for checks).
+    float scriptedFrameTime(int frame) const;
+    // Frame times are exact: the counter runs at 2^40 ticks a second.
+    static constexpr std::int64_t kTicksPerSecond = std::int64_t{1} << 40;
+
+    class Device;
+
+private:
+    void beginFrame(int frame);
+    bool stepFails(const std::string& step) const { return options_.failingSteps.count(step) != 0; }
+
+    InputScript script_;
+    Options options_;
+    std::unique_ptr<SdlWindow> window_;
+    bool windowOpen_ = false;
+    std::string title_;
+    std::deque<Message> posted_;
+    std::deque<Message> injected_;
+    std::vector<Box> boxes_;
+    std::int64_t counter_ = 0;
+    int counterReads_ = 0;
+    int framesStarted_ = 0;
+    bool closeSent_ = false;
+    std::unique_ptr<Device> keyboard_;
+    std::unique_ptr<Device> mouse_;
+    std::array<std::uint8_t, 256> keys_{};
+    MouseBuffer mouseBuffer_;
+};

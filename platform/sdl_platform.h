@@ -1,0 +1,51 @@
+#pragma once
+
+#include <deque>
+#include <memory>
+
+#include "platform/mouse_buffer.h"
+#include "platform/platform.h"
+#include "platform/sdl_window.h"
+
+// The real platform: an SDL window, the SDL event queue, SDL's counters,
+// SDL message boxes, the keyboard state and relative mouse motion.
+class SdlPlatform : public Platform {
+public:
+    // With `boxesToStderr`, message boxes are written to standard error
+    // instead of blocking (for runs under test).
+    explicit SdlPlatform(bool boxesToStderr = false);
+    ~SdlPlatform() override;
+
+    bool createWindow(const char* title, int x, int y, int outerWidth, int outerHeight) override;
+    bool hasWindow() const override;
+    void clientSize(int& width, int& height) const override;
+    void destroyWindow() override;
+
+    bool createGLContext() override;
+    void destroyGLContext() override;
+    void drawableSize(int& width, int& height) const override;
+    void setSwapInterval(int interval) override;
+    void swapBuffers() override;
+
+    bool peekMessage(Message& out) override;
+    void postQuitMessage(int exitCode) override;
+
+    bool queryPerformanceFrequency(std::int64_t& frequency) override;
+    std::int64_t queryPerformanceCounter() override;
+    std::uint32_t timeGetTime() override;
+
+    void messageBox(bool ownedByWindow, const char* text, const char* caption) override;
+
+    Result createInputSystem() override;
+    InputDevice* createInputDevice(InputDeviceKind kind) override;
+
+    class Keyboard;
+    class Mouse;
+
+private:
+    bool boxesToStderr_;
+    SdlWindow window_;
+    std::deque<Message> posted_;
+    std::unique_ptr<Keyboard> keyboard_;
+    std::unique_ptr<Mouse> mouse_;
+};

@@ -1,0 +1,112 @@
+#include "platform/sdl_window.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+
+struct SdlWindow::State {
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+};
+
+SdlWindow::SdlWindow() : state_(std::make_unique<State>()) {}
+
+SdlWindow::~SdlWindow() { destroy(); }
+
+bool SdlWindow::initVideo(bool offscreen) {
+    if (SDL_WasInit(SDL_INIT_VIDEO) != 0) return true;
+    if (offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    // Keep SDL from turning Ctrl+C or a window close into anything but an event.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        std::fprintf(stderr, "SDL: %s\n", SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
+bool SdlWindow::create(const char* title, int x, int y, int outerWidth, int outerHeight,
+                       bool visible) {
+    destroy();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
+    Uint32 flags = SDL_WINDOW_OPENGL | (visible ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN);
+    state_->window = SDL_CreateWindow(title, x, y, outerWidth, outerHeight, flags);
+    if (!state_->window) {
+        std::fprintf(stderr, "SDL window: %s\n", SDL_GetError());
+        return false;
+    }
+    // SDL sizes the client area; the game asks for the outer size, frame
+    // included, so take the frame back off where a window manager adds one.
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (SDL_GetWindowBordersSize(state_->window, &top, &left, &bottom, &right) == 0 &&
+        (top | left | bottom | right) != 0) {
+        SDL_SetWindowSize(state_->window, outerWidth - left - right, outerHeight - top - bottom);
+        SDL_SetWindowPosition(state_->window, x + left, y + top);
+    }
+    return true;
+}
+
+bool SdlWindow::exists() const { return state_->window != nullptr; }
+
+void SdlWindow::destroy() {
+    destroyGLContext();
+    if (state_->window) {
+        SDL_DestroyWindow(state_->window);
+        state_->window = nullptr;
+    }
+}
+
+void SdlWindow::clientSize(int& width, int& height) const {
+    width = height = 0;
+    if (state_->window) SDL_GetWindowSize(state_->window, &width, &height);
+}
+
+bool SdlWindow::hasInputFocus() const {
+    return state_->window &&
+           (SDL_GetWindowFlags(state_->window) & SDL_WINDOW_INPUT_FOCUS) != 0;
+}
+
+unsigned SdlWindow::id() const { return state_->window ? SDL_GetWindowID(state_->window) : 0; }
+
+bool SdlWindow::createGLContext() {
+    if (!state_->window) return false;
+    if (state_->context) return true;
+    state_->context = SDL_GL_CreateContext(state_->window);
+    if (!state_->context) {
+        std::fprintf(stderr, "SDL GL context: %s\n", SDL_GetError());
+        return false;
+    }
+    SDL_GL_MakeCurrent(state_->window, state_->context);
+    return true;
+}
+
+void SdlWindow::destroyGLContext() {
+    if (state_->context) {
+        SDL_GL_DeleteContext(state_->context);
+        state_->context = nullptr;
+    }
+}
+
+void SdlWindow::drawableSize(int& width, int& height) const {
+    width = height = 0;
+    if (state_->window) SDL_GL_GetDrawableSize(state_->window, &width, &height);
+}
+
+void SdlWindow::setSwapInterval(int interval) { SDL_GL_SetSwapInterval(interval); }
+
+void SdlWindow::swapBuffers() {
+    if (state_->window && state_->context) SDL_GL_SwapWindow(state_->window);
+}
+
+bool SdlWindow::showMessageBox(bool owned, const char* text, const char* caption) {
+    return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, caption, text,
+                                    owned ? state_->window : nullptr) == 0;
+}
+
+void SdlWindow::setRelativeMouse(bool on) {
+    SDL_SetRelativeMouseMode(on ? SDL_TRUE : SDL_FALSE);
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <memory>
+
+// The game window and its GL context, over SDL. Shared by the real platform
+// and by the scripted one (which asks for SDL's offscreen driver instead of a
+// visible window). No SDL type leaks out of this header.
+class SdlWindow {
+public:
+    SdlWindow();
+    ~SdlWindow();
+    SdlWindow(const SdlWindow&) = delete;
+    SdlWindow& operator=(const SdlWindow&) = delete;
+
+    // Starts SDL's video subsystem; `offscreen` picks the driver that needs no display.
+    static bool initVideo(bool offscreen);
+
+    bool create(const char* title, int x, int y, int outerWidth, int outerHeight, bool visible);
+    bool exists() const;
+    void destroy();
+    void clientSize(int& width, int& height) const;
+    bool hasInputFocus() const;
+    // SDL's id of the window, to match window events.
+    unsigned id() const;
+
+    bool createGLContext();
+    void destroyGLContext();
+    void drawableSize(int& width, int& height) const;
+    void setSwapInterval(int interval);
+    void swapBuffers();
+
+    // Shows a modal box owned by the window (or by none); false when SDL cannot.
+    bool showMessageBox(bool owned, const char* text, const char* caption);
+
+    // Holds the mouse in relative mode (hidden cursor) or lets it go.
+    void setRelativeMouse(bool on);
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};

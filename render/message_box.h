@@ -1,0 +1,8 @@
+#pragma once
+
+// The game's one reporting channel: a modal box with a French text. The
+// application points this at its platform at start-up; with none set, boxes
+// go to standard error.
+using MessageBoxSink = void (*)(bool ownedByWindow, const char* text, const char* caption);
+void setMessageBoxSink(MessageBoxSink sink);
+void showMessageBox(bool ownedByWindow, const char* text, const char* caption);

@@ -1,0 +1,70 @@
+#include "render/scene_object.h"
+
+#include <string>
+
+#include "gfx/device.h"
+#include "gfx/image/image_loader.h"
+#include "gfx/mesh_data.h"
+#include "gfx/xfile/x_reader.h"
+#include "render/message_box.h"
+
+std::int32_t SceneObject::load(Device* dev, const char* fileName) {
+    device = dev;
+    materialCount = 0;
+    if (!dev || !fileName) {
+        showMessageBox(false, "Impossible de trouver l'Objet", "Erreur");
+        return kFail;
+    }
+
+    // Names are looked up the way the game's first platform did: backslashes
+    // separate folders and letter case only matters when the exact name exists.
+    const MeshReadResult read = readXFileFromPath(resolveDataPath(fileName));
+    Mesh* loaded = read.ok ? dev->createMesh(read.mesh) : nullptr;
+    if (!loaded) {
+        showMessageBox(false, "Impossible de trouver l'Objet", "Erreur");
+        return kFail;
+    }
+    mesh = loaded;
+
+    const auto count = static_cast<std::uint32_t>(read.mesh.materials.size());
+    materials = std::shared_ptr<Material[]>(new Material[count]);
+    textures = std::shared_ptr<Texture*[]>(new Texture*[count]);
+    materialCount = count;
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const MeshMaterial& record = read.mesh.materials[i];
+        materials[i] = record.material;
+        // Under the white global ambient light, a material's ambient colour
+        // is its diffuse colour: surfaces never fall to black in the shade.
+        materials[i].ambient = materials[i].diffuse;
+        textures[i] = nullptr;
+        if (record.textureFilename && !record.textureFilename->empty()) {
+            std::string error;
+            const auto image = loadImageFile(resolveDataPath(*record.textureFilename), &error);
+            Texture* texture = image ? dev->createTexture(*image) : nullptr;
+            if (!texture) {
+                showMessageBox(false, "Impossible de trouver le fichier de texture.", "Erreur");
+                continue;
+            }
+            textures[i] = texture;
+        }
+    }
+    return kOk;
+}
+
+void SceneObject::draw() {
+    if (!device) return;
+    const Matrix s = matrixScaling(scale.x, scale.y, scale.z);
+    const Matrix ry = matrixRotationY(rotation.y);
+    const Matrix rx = matrixRotationX(rotation.x);
+    const Matrix t = matrixTranslation(position.x, position.y, position.z);
+    // Scaled, turned by the yaw, pitched about the world X axis, then moved.
+    Matrix world = matrixMultiply(rx, t);
+    world = matrixMultiply(ry, world);
+    world = matrixMultiply(s, world);
+    device->setTransform(TransformState::World, world);
+    for (std::uint32_t i = 0; i < materialCount; ++i) {
+        device->setMaterial(materials[i]);
+        device->setTexture(0, textures[i]);
+        device->drawSubset(mesh, i);
+    }
+}
