@@ -1,0 +1,44 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/game.h"
+#include "platform/input_script.h"
+#include "platform/scripted_platform.h"
+
+// Runs the game's real start-up, loop, frame routine and shut-down on a
+// scripted platform: scripted frame times, keys and mouse events, captured
+// message boxes, an offscreen GL context (or none). Tests and the replay tool
+// are built on it.
+struct ScriptedRunOptions {
+    InputScript script;
+    int frames = 1;
+    float frameTime = 1.0f / 60.0f;
+    GraphicsKind graphics = GraphicsKind::OpenGL;
+    bool visibleWindow = false;
+    bool echoBoxes = false;
+    std::set<std::string> failingInputSteps;
+    bool failWindow = false;
+    // Makes the graphics object instead of `graphics`, when set.
+    std::function<std::unique_ptr<Graphics>()> makeGraphics;
+    // After start-up (scene loaded, input set up), before the first frame.
+    std::function<void(ScriptedPlatform&)> afterStartUp;
+    // After each frame's whole routine, with the frame's number and time. The
+    // device is still alive here: read the back buffer now if you need it.
+    std::function<void(int frame, float frameTime)> afterFrame;
+};
+
+struct ScriptedRunResult {
+    int exitCode = -1;
+    int framesRun = 0;
+    std::vector<ScriptedPlatform::Box> boxes;
+    double startUpSeconds = 0;          // wall time from start to the first frame
+    std::vector<double> frameSeconds;   // wall time of each frame routine
+};
+
+// Runs once; the game's globals are reset before and after.
+ScriptedRunResult runScripted(const ScriptedRunOptions& options);

@@ -1,0 +1,180 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+#include "gfx/gl/gl_device.h"
+#include "gfx/image_data.h"
+#include "gfx/mesh_data.h"
+#include "tests/gfx/offscreen_window.h"
+
+namespace {
+
+struct Rgb {
+    int r, g, b;
+};
+
+// A square in clip space (identity transforms) at depth z, wound clockwise on
+// screen (drawn) or counter-clockwise (culled), with a chosen normal.
+MeshData square(float z, Vector3 normal, bool clockwise = true, float half = 0.5f) {
+    MeshData m;
+    const Vector3 corners[4] = {{-half, -half, z}, {-half, half, z}, {half, half, z},
+                                {half, -half, z}};
+    const float uv[4][2] = {{0, 1}, {0, 0}, {1, 0}, {1, 1}};
+    for (int i = 0; i < 4; ++i) {
+        MeshVertex v;
+        v.position = corners[i];
+        v.normal = normal;
+        v.u = uv[i][0];
+        v.v = uv[i][1];
+        m.vertices.push_back(v);
+    }
+    m.indices = clockwise ? std::vector<std::uint32_t>{0, 1, 2, 0, 2, 3}
+                          : std::vector<std::uint32_t>{0, 2, 1, 0, 3, 2};
+    m.subsets.push_back({0, 6});
+    m.materials.push_back({});
+    m.hasNormals = true;
+    return m;
+}
+
+Material flat(float r, float g, float b) {
+    Material m;
+    m.diffuse = {r, g, b, 1};
+    m.ambient = m.diffuse;
+    return m;
+}
+
+class GlDeviceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        window = std::make_unique<OffscreenWindow>();
+        ASSERT_TRUE(window->ok()) << "no offscreen GL context";
+        device = std::make_unique<GlDevice>(*window);
+        ASSERT_TRUE(device->ok());
+        device->setTransform(TransformState::World, matrixIdentity());
+        device->setTransform(TransformState::View, matrixIdentity());
+        device->setTransform(TransformState::Projection, matrixIdentity());
+        device->clear(0xFFC8C8C8u, 1.0f, 0);
+        ASSERT_EQ(device->beginScene(), kOk);
+    }
+    void TearDown() override {
+        if (device) device->release();
+    }
+
+    // The game's light and ambient level.
+    void gameLight() {
+        Light light;
+        light.diffuse = {1.0f, 0.85f, 0.85f, 0.0f};
+        light.specular = {1, 1, 1, 1};
+        light.direction = Vector3(1, -4, 1);
+        device->setLight(1, light);
+        device->lightEnable(1, true);
+        device->setRenderState(RenderState::Ambient, 0xFFFFFFFFu);
+    }
+
+    void draw(const MeshData& data, const Material& material, Texture* texture = nullptr) {
+        Mesh* mesh = device->createMesh(data);
+        device->setMaterial(material);
+        device->setTexture(0, texture);
+        device->drawSubset(mesh, 0);
+    }
+
+    Rgb pixel(int x, int y) {
+        device->endScene();
+        std::vector<std::uint8_t> rgb;
+        int w = 0, h = 0;
+        EXPECT_TRUE(device->readBackBuffer(rgb, w, h));
+        const std::size_t i = (static_cast<std::size_t>(y) * w + x) * 3;
+        device->beginScene();
+        return {rgb[i], rgb[i + 1], rgb[i + 2]};
+    }
+    Rgb centre() { return pixel(400, 300); }
+
+    std::unique_ptr<OffscreenWindow> window;
+    std::unique_ptr<GlDevice> device;
+};
+
+void expectColor(Rgb got, double r, double g, double b) {
+    EXPECT_NEAR(got.r, r, 2.0);
+    EXPECT_NEAR(got.g, g, 2.0);
+    EXPECT_NEAR(got.b, b, 2.0);
+}
+
+const Vector3 kTowardLight = Vector3(-1 / std::sqrt(18.0f), 4 / std::sqrt(18.0f),
+                                     -1 / std::sqrt(18.0f));
+
+TEST_F(GlDeviceTest, ClearFillsEveryPixelWithTheGrey) {
+    device->endScene();
+    std::vector<std::uint8_t> rgb;
+    int w = 0, h = 0;
+    ASSERT_TRUE(device->readBackBuffer(rgb, w, h));
+    ASSERT_EQ(w, 800);
+    ASSERT_EQ(h, 600);
+    for (std::size_t i = 0; i < rgb.size(); ++i) ASSERT_EQ(rgb[i], 200) << "byte " << i;
+}
+
+TEST_F(GlDeviceTest, QuadFacingTheLightGetsAmbientPlusFullDiffuse) {
+    gameLight();
+    draw(square(0.5f, kTowardLight), flat(0.3f, 0.2f, 0.1f));
+    // diffuse x white ambient + diffuse x (1, 0.85, 0.85) x 1
+    expectColor(centre(), 255 * 0.6, 255 * (0.2 + 0.17), 255 * (0.1 + 0.085));
+}
+
+TEST_F(GlDeviceTest, QuadFacingAwayGetsAmbientOnlyAndEmissiveAdds) {
+    gameLight();
+    Material m = flat(0.3f, 0.2f, 0.1f);
+    m.emissive = {0.1f, 0.1f, 0.1f, 0};
+    draw(square(0.5f, Vector3(-kTowardLight.x, -kTowardLight.y, -kTowardLight.z)), m);
+    expectColor(centre(), 255 * 0.4, 255 * 0.3, 255 * 0.2);
+}
+
+TEST_F(GlDeviceTest, TextureIsModulatedByTheLitColour) {
+    gameLight();
+    ImageData image;
+    image.width = image.height = 2;
+    for (int i = 0; i < 4; ++i) image.rgba.insert(image.rgba.end(), {128, 255, 64, 255});
+    Texture* texture = device->createTexture(image);
+    ASSERT_NE(texture, nullptr);
+    draw(square(0.5f, kTowardLight), flat(0.3f, 0.2f, 0.1f), texture);
+    expectColor(centre(), 153 * 128 / 255.0, 94.35, 47.2 * 64 / 255.0);
+}
+
+TEST_F(GlDeviceTest, CounterClockwiseFacesAreCulled) {
+    draw(square(0.5f, kTowardLight, false), flat(0.3f, 0.2f, 0.1f));
+    expectColor(centre(), 200, 200, 200);
+    draw(square(0.5f, kTowardLight, true), flat(0.3f, 0.2f, 0.1f));
+    expectColor(centre(), 0, 0, 0);  // unlit: ambient level and light are off
+}
+
+TEST_F(GlDeviceTest, DepthTestAndDepthWritesSwitch) {
+    gameLight();
+    const Material red = flat(0.5f, 0, 0);
+    const Material green = flat(0, 0.5f, 0);
+    // Depth test on: the far green square stays behind the near red one.
+    device->setRenderState(RenderState::ZEnable, 1);
+    draw(square(0.2f, kTowardLight), red);
+    draw(square(0.8f, kTowardLight), green);
+    Rgb c = centre();
+    EXPECT_GT(c.r, 200);
+    EXPECT_LT(c.g, 10);
+
+    // Depth test off: later drawing wins whatever its depth.
+    device->setRenderState(RenderState::ZEnable, 0);
+    draw(square(0.8f, kTowardLight), green);
+    c = centre();
+    EXPECT_LT(c.r, 10);
+    EXPECT_GT(c.g, 200);
+
+    // Depth writes off: a near square leaves no depth, so a far one still covers it.
+    device->clear(0xFFC8C8C8u, 1.0f, 0);
+    device->setRenderState(RenderState::ZEnable, 1);
+    device->setRenderState(RenderState::ZWriteEnable, 0);
+    draw(square(0.2f, kTowardLight), red);
+    device->setRenderState(RenderState::ZWriteEnable, 1);
+    draw(square(0.8f, kTowardLight), green);
+    c = centre();
+    EXPECT_LT(c.r, 10);
+    EXPECT_GT(c.g, 200);
+}
+
+}  // namespace
