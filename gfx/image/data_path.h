@@ -1,0 +1,10 @@
+#pragma once
+
+#include <string>
+
+// Turns a file name stored the Windows way (as texture names inside .x files
+// are) into a path to open here, relative to the working directory:
+// backslashes separate folders, a leading ".\" is dropped, and when the exact
+// name is absent each component is matched ignoring ASCII letter case. When
+// nothing matches, returns the name with its separators converted.
+std::string resolveDataPath(const std::string& storedName);

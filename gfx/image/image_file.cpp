@@ -1,0 +1,192 @@
+#include "gfx/image/image_file.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <fstream>
+
+#include "gfx/image/dds_decoder.h"
+
+// stb is compiled here and only here, with its functions private to this file
+// so nothing clashes with a system copy, restricted to the formats a texture
+// can come in, and with our own dimension cap.
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#define STBI_ONLY_JPEG
+#define STBI_ONLY_BMP
+#define STBI_ONLY_TGA
+#define STBI_NO_STDIO
+#define STBI_MAX_DIMENSIONS 16384
+#include <stb/stb_image.h>
+
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#define STBI_WRITE_NO_STDIO
+#include <stb/stb_image_write.h>
+
+static_assert(STBI_MAX_DIMENSIONS == kMaxImageDimension);
+
+namespace {
+
+// Anything bigger is not a texture of this game; it also keeps stb's int sizes safe.
+constexpr std::uint64_t kMaxFileBytes = 512ull * 1024 * 1024;
+
+bool fail(std::string* error, const std::string& why) {
+    if (error) *error = why;
+    return false;
+}
+
+std::uint32_t le16(std::span<const std::uint8_t> b, std::size_t at) {
+    return std::uint32_t(b[at]) | std::uint32_t(b[at + 1]) << 8;
+}
+std::uint32_t le32(std::span<const std::uint8_t> b, std::size_t at) {
+    return le16(b, at) | le16(b, at + 2) << 16;
+}
+
+bool startsWith(std::span<const std::uint8_t> b, std::initializer_list<std::uint8_t> magic) {
+    if (b.size() < magic.size()) return false;
+    return std::equal(magic.begin(), magic.end(), b.begin());
+}
+
+// stb fills the missing part of an uncompressed BMP or TGA with zeros rather
+// than failing, after allocating what the header claims. These checks make a
+// short file an error before any of that happens.
+bool bmpFitsInFile(std::span<const std::uint8_t> b, std::string* error) {
+    if (b.size() < 34) return fail(error, "BMP: header truncated");
+    const std::uint32_t compression = le32(b, 30);
+    if (compression != 0 && compression != 3) return true;  // stb reports its own errors
+    const std::uint64_t offset = le32(b, 10);
+    const std::int32_t width = std::int32_t(le32(b, 18));
+    const std::int32_t height = std::int32_t(le32(b, 22));
+    const std::uint32_t bpp = le16(b, 28);
+    if (width <= 0 || height == 0 || height == INT32_MIN) {
+        return fail(error, "BMP: bad dimensions");
+    }
+    const std::uint64_t absHeight = std::uint64_t(height < 0 ? -std::int64_t(height) : height);
+    const std::uint64_t rowBytes = (std::uint64_t(width) * bpp + 31) / 32 * 4;
+    if (offset + rowBytes * absHeight > b.size()) {
+        return fail(error, "BMP: truncated pixel data (" + std::to_string(b.size()) + " bytes)");
+    }
+    return true;
+}
+
+bool tgaFitsInFile(std::span<const std::uint8_t> b, std::string* error) {
+    if (b.size() < 18) return fail(error, "TGA: header truncated");
+    const std::uint32_t idLength = b[0], mapType = b[1], type = b[2];
+    const std::uint64_t mapLength = le16(b, 5), mapBits = b[7];
+    const std::uint64_t width = le16(b, 12), height = le16(b, 14), bits = b[16];
+    if (width == 0 || height == 0) return fail(error, "TGA: zero width or height");
+    const std::uint64_t pixelBytes = (bits + 7) / 8;
+    const std::uint64_t header = 18 + idLength + (mapType ? mapLength * ((mapBits + 7) / 8) : 0);
+    const std::uint64_t pixels = width * height;
+    std::uint64_t least = 0;
+    if (type == 1 || type == 2 || type == 3) {
+        least = pixels * pixelBytes;
+    } else if (type == 9 || type == 10 || type == 11) {
+        least = (pixels + 127) / 128 * (1 + pixelBytes);  // one run packet per 128 pixels
+    } else {
+        return fail(error,
+                    "TGA: unknown image type " + std::to_string(type) + " (or not an image file)");
+    }
+    if (header + least > b.size()) {
+        return fail(error, "TGA: truncated, " + std::to_string(width) + "x" +
+                               std::to_string(height) + " needs more than the " +
+                               std::to_string(b.size()) + " bytes present");
+    }
+    return true;
+}
+
+// A JPEG cut short still decodes in stb, with its lower part filled in; the
+// end-of-image marker tells us the stream is complete.
+bool jpegHasEnd(std::span<const std::uint8_t> b, std::string* error) {
+    for (std::size_t i = b.size(); i >= 2; --i) {
+        if (b[i - 2] == 0xFF && b[i - 1] == 0xD9) return true;
+    }
+    return fail(error, "JPEG: truncated (no end-of-image marker)");
+}
+
+std::optional<ImageData> decodeWithStb(std::span<const std::uint8_t> bytes, std::string* error) {
+    int w = 0, h = 0, comp = 0;
+    stbi_uc* pixels =
+        stbi_load_from_memory(bytes.data(), int(bytes.size()), &w, &h, &comp, STBI_rgb_alpha);
+    if (!pixels) {
+        fail(error, std::string("cannot decode image: ") + stbi_failure_reason());
+        return std::nullopt;
+    }
+    ImageData img;
+    img.width = w;
+    img.height = h;
+    img.rgba.assign(pixels, pixels + std::size_t(w) * h * 4);
+    stbi_image_free(pixels);
+    return img;
+}
+
+void appendToVector(void* context, void* data, int size) {
+    auto* out = static_cast<std::vector<std::uint8_t>*>(context);
+    const auto* p = static_cast<const std::uint8_t*>(data);
+    out->insert(out->end(), p, p + size);
+}
+
+}  // namespace
+
+std::optional<ImageData> decodeImage(std::span<const std::uint8_t> bytes, std::string* error) {
+    if (bytes.size() > kMaxFileBytes) {
+        fail(error, "image file too large (" + std::to_string(bytes.size()) + " bytes)");
+        return std::nullopt;
+    }
+    if (looksLikeDds(bytes)) return decodeDds(bytes, error);
+    bool plausible = true;
+    if (startsWith(bytes, {0x89, 'P', 'N', 'G'})) {
+        // stb checks PNG chunk lengths and the compressed stream itself
+    } else if (startsWith(bytes, {0xFF, 0xD8, 0xFF})) {
+        plausible = jpegHasEnd(bytes, error);
+    } else if (startsWith(bytes, {'B', 'M'})) {
+        plausible = bmpFitsInFile(bytes, error);
+    } else {
+        plausible = tgaFitsInFile(bytes, error);  // the one format without a signature
+    }
+    if (!plausible) return std::nullopt;
+    return decodeWithStb(bytes, error);
+}
+
+std::optional<ImageData> loadImageFile(const std::string& path, std::string* error) {
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in) {
+        fail(error, "cannot open " + path);
+        return std::nullopt;
+    }
+    const std::streamoff size = in.tellg();
+    if (size < 0 || std::uint64_t(size) > kMaxFileBytes) {
+        fail(error, path + ": unreadable or too large");
+        return std::nullopt;
+    }
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+    in.seekg(0);
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) {
+        fail(error, "cannot read " + path);
+        return std::nullopt;
+    }
+    std::string why;
+    auto img = decodeImage(bytes, &why);
+    if (!img) fail(error, path + ": " + why);
+    return img;
+}
+
+std::vector<std::uint8_t> encodePng(int w, int h, const std::uint8_t* rgb_or_rgba, int channels) {
+    std::vector<std::uint8_t> out;
+    if (w <= 0 || h <= 0 || !rgb_or_rgba || (channels != 3 && channels != 4)) return out;
+    if (!stbi_write_png_to_func(appendToVector, &out, w, h, channels, rgb_or_rgba, w * channels)) {
+        out.clear();
+    }
+    return out;
+}
+
+bool writePng(const std::string& path, int w, int h, const std::uint8_t* rgb_or_rgba,
+              int channels) {
+    const auto bytes = encodePng(w, h, rgb_or_rgba, channels);
+    if (bytes.empty()) return false;
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    return bool(out);
+}

@@ -1,0 +1,59 @@
+#include "gfx/image/data_path.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Runs each test inside a scratch folder, as the game runs inside data/.
+class DataPathTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        previous_ = fs::current_path();
+        root_ = fs::path(::testing::TempDir()) / "velbrisk_data_path";
+        fs::remove_all(root_);
+        fs::create_directories(root_ / "Objets" / "Cars");
+        fs::create_directories(root_ / "maps");
+        touch(root_ / "Objets" / "Cars" / "Body.PNG");
+        touch(root_ / "maps" / "road.png");
+        touch(root_ / "maps" / "ROAD.png");
+        fs::current_path(root_);
+    }
+    void TearDown() override {
+        fs::current_path(previous_);
+        fs::remove_all(root_);
+    }
+    static void touch(const fs::path& p) { std::ofstream(p) << "x"; }
+
+    fs::path previous_, root_;
+};
+
+TEST_F(DataPathTest, StoredNamesResolveTheWayWindowsFoundThem) {
+    const struct {
+        const char* stored;
+        const char* expected;
+    } cases[] = {
+        {"Objets/Cars/Body.PNG", "Objets/Cars/Body.PNG"},
+        {"objets\\cars\\body.png", "Objets/Cars/Body.PNG"},
+        {".\\objets\\CARS\\body.png", "Objets/Cars/Body.PNG"},
+        {"./Objets//Cars/body.png", "Objets/Cars/Body.PNG"},
+        {"maps\\road.png", "maps/road.png"},  // the exact name wins over a case variant
+        {"MAPS\\Road.png", "maps/ROAD.png"},  // among variants, the first in byte order
+        {"objets\\cars\\wheel.png", "objets/cars/wheel.png"},  // nothing matches
+        {"nowhere\\body.png", "nowhere/body.png"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(resolveDataPath(c.stored), c.expected) << c.stored;
+    }
+}
+
+TEST_F(DataPathTest, AbsolutePathsAreMatchedToo) {
+    const std::string stored = (root_ / "objets" / "cars" / "BODY.png").string();
+    EXPECT_EQ(resolveDataPath(stored), (root_ / "Objets" / "Cars" / "Body.PNG").string());
+}
+
+}  // namespace
