@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "gfx/mesh_data.h"
+
+// The result of reading one .x file: the merged mesh, or why it was refused.
+struct MeshReadResult {
+    bool ok = false;
+    std::string error;  // where and what, e.g. "line 12: face 3: vertex index 9 out of range (8 vertices)"
+    MeshData mesh;
+};
+
+// Reads a DirectX .x file (text, binary with 32- or 64-bit floats, or either
+// one MSZIP-compressed) into one mesh, the way the game's original loader
+// did: every Mesh of the file merged, frame transforms applied, one subset
+// per material in file order. Malformed input is refused with a message; the
+// reader never reads outside `bytes` and never reserves memory for counts the
+// file is too short to hold.
+MeshReadResult readXFile(std::span<const std::uint8_t> bytes);
+MeshReadResult readXFileFromPath(const std::string& path);
