@@ -3,7 +3,8 @@
 #include <string>
 
 #include "gfx/device.h"
-#include "gfx/image/image_loader.h"
+#include "gfx/image/data_path.h"
+#include "gfx/image/image_file.h"
 #include "gfx/mesh_data.h"
 #include "gfx/xfile/x_reader.h"
 #include "render/message_box.h"

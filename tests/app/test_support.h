@@ -1,0 +1,52 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/scripted_run.h"
+#include "gfx/gl/recording_device.h"
+
+// Changes the working directory for the life of the object.
+class ScopedWorkingDirectory {
+public:
+    explicit ScopedWorkingDirectory(const std::filesystem::path& dir);
+    ~ScopedWorkingDirectory();
+
+private:
+    std::filesystem::path previous_;
+};
+
+// A fresh empty folder under the system's temporary folder, removed at the end.
+class TempFolder {
+public:
+    TempFolder();
+    ~TempFolder();
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+// An RGB frame read back from the device.
+struct Frame {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgb;
+    const std::uint8_t* at(int x, int y) const {
+        return rgb.data() + (static_cast<std::size_t>(y) * width + x) * 3;
+    }
+};
+
+// Reads the current back buffer of the game's device; writes it as a PNG
+// too when VELBRISK_TEST_SCREENSHOTS names a folder (to look at it).
+Frame grabFrame(const std::string& name = "");
+
+// A graphics object whose device records every call, and which writes down
+// the order in which the device and itself are released.
+struct RecordingGraphicsLog {
+    std::vector<std::string> releases;
+    RecordingDevice* device = nullptr;
+    bool failCreate = false;
+};
+std::unique_ptr<Graphics> makeRecordingGraphics(RecordingGraphicsLog& log);

@@ -1,0 +1,161 @@
+#include "tools/velbrisk-tool/replay_command.h"
+
+#include <CLI/CLI.hpp>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <vector>
+
+#include "app/data_folder.h"
+#include "app/globals.h"
+#include "app/scripted_run.h"
+#include "gfx/device.h"
+#include "gfx/image/image_file.h"
+#include "tools/velbrisk-tool/telemetry.h"
+
+namespace fs = std::filesystem;
+
+CLI::App* addReplayCommand(CLI::App& app, ReplayArgs& args) {
+    CLI::App* cmd = app.add_subcommand(
+        "replay", "Run the game from a data folder with scripted input; write telemetry and "
+                  "screenshots");
+    cmd->add_option("--data", args.data, "Data folder (holds maps/ and objets/)");
+    cmd->add_option("--script", args.script, "Input script (keys, mouse events, frame times)");
+    cmd->add_option("--frames", args.frames, "Frames to run (default: through the script)")
+        ->check(CLI::NonNegativeNumber);
+    cmd->add_option("--dt", args.dt, "Frame time in seconds where the script sets none")
+        ->check(CLI::NonNegativeNumber);
+    cmd->add_option("--telemetry", args.telemetry, "Write one CSV row per frame here");
+    cmd->add_option("--screenshots", args.screenshots, "Write PNG frames into this folder");
+    cmd->add_option("--every", args.every, "A screenshot every K frames")
+        ->check(CLI::PositiveNumber);
+    cmd->add_flag("--no-render", args.noRender, "Draw nothing: the simulation only, flat out");
+    cmd->add_flag("--window", args.window, "Show a window instead of drawing offscreen");
+    return cmd;
+}
+
+namespace {
+
+bool readFile(const std::string& path, std::string& text) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream s;
+    s << in.rdbuf();
+    text = s.str();
+    return true;
+}
+
+double percentile(std::vector<double> values, double p) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    const auto i = static_cast<std::size_t>(p * static_cast<double>(values.size() - 1) + 0.5);
+    return values[std::min(i, values.size() - 1)];
+}
+
+}  // namespace
+
+int runReplay(const ReplayArgs& args) {
+    if (args.noRender && (!args.screenshots.empty() || args.window)) {
+        std::fprintf(stderr, "replay: --no-render draws nothing; it cannot take --screenshots "
+                             "or --window\n");
+        return 2;
+    }
+
+    InputScript script;
+    int lastScripted = -1;
+    if (!args.script.empty()) {
+        std::string text, error;
+        if (!readFile(args.script, text)) {
+            std::fprintf(stderr, "replay: cannot read script '%s'\n", args.script.c_str());
+            return 2;
+        }
+        auto parsed = InputScript::parse(text, error);
+        if (!parsed) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            return 2;
+        }
+        script = std::move(*parsed);
+        for (const ScriptLine& l : script.lines()) lastScripted = std::max(lastScripted, l.last);
+    }
+    const int frames = args.frames >= 0 ? args.frames : (lastScripted >= 0 ? lastScripted + 1 : 600);
+
+    // Output paths are taken relative to where the tool was started, before
+    // the run moves into the data folder.
+    const fs::path telemetryPath = args.telemetry.empty() ? fs::path() : fs::absolute(args.telemetry);
+    const fs::path shotsPath = args.screenshots.empty() ? fs::path() : fs::absolute(args.screenshots);
+    if (!args.data.empty()) {
+        if (!isDataFolder(args.data)) {
+            std::fprintf(stderr, "replay: '%s' is not a data folder (no maps/ or objets/)\n",
+                         args.data.c_str());
+            return 2;
+        }
+        fs::current_path(args.data);
+    } else if (enterDataFolder().empty()) {
+        std::fprintf(stderr, "replay: the game's data folder was not found; give --data\n");
+        return 1;
+    }
+
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> csv(nullptr, std::fclose);
+    if (!telemetryPath.empty()) {
+        csv.reset(std::fopen(telemetryPath.string().c_str(), "wb"));
+        if (!csv) {
+            std::fprintf(stderr, "replay: cannot write '%s'\n", telemetryPath.string().c_str());
+            return 1;
+        }
+    }
+    if (!shotsPath.empty()) {
+        std::error_code ec;
+        fs::create_directories(shotsPath, ec);
+        if (ec) {
+            std::fprintf(stderr, "replay: cannot make '%s'\n", shotsPath.string().c_str());
+            return 1;
+        }
+    }
+
+    TelemetryWriter telemetry(csv.get());
+    if (csv) telemetry.writeHeader();
+    std::vector<std::uint8_t> pixels;
+    bool shotFailed = false;
+
+    ScriptedRunOptions options;
+    options.script = std::move(script);
+    options.frames = frames;
+    options.frameTime = static_cast<float>(args.dt);
+    options.graphics = args.noRender ? GraphicsKind::Null : GraphicsKind::OpenGL;
+    options.visibleWindow = args.window;
+    options.echoBoxes = true;
+    options.afterFrame = [&](int frame, float frameTime) {
+        if (csv) telemetry.writeRow(frame, frameTime);
+        if (!shotsPath.empty() && frame % args.every == 0 && g_device) {
+            int w = 0, h = 0;
+            char name[32];
+            std::snprintf(name, sizeof name, "frame%06d.png", frame);
+            if (!g_device->readBackBuffer(pixels, w, h) ||
+                !writePng((shotsPath / name).string(), w, h, pixels.data(), 3)) {
+                shotFailed = true;
+            }
+        }
+    };
+
+    const ScriptedRunResult r = runScripted(options);
+    if (csv) std::fflush(csv.get());
+
+    const double median = percentile(r.frameSeconds, 0.5);
+    const double p95 = percentile(r.frameSeconds, 0.95);
+    double total = 0;
+    for (double s : r.frameSeconds) total += s;
+    std::printf("frames run: %d\n", r.framesRun);
+    std::printf("start-up: %.3f ms\n", r.startUpSeconds * 1e3);
+    std::printf("frame time: median %.3f us, 95th percentile %.3f us\n", median * 1e6, p95 * 1e6);
+    std::printf("frames per second: %.0f\n",
+                total > 0 ? static_cast<double>(r.framesRun) / total : 0.0);
+    if (shotFailed) {
+        std::fprintf(stderr, "replay: some screenshots could not be written\n");
+        return 1;
+    }
+    return 0;
+}

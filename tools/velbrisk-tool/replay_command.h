@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+
+namespace CLI {
+class App;
+}
+
+// `velbrisk-tool replay`: the game's real start-up and frame routine, its key
+// mapping included, driven by a script of keys, mouse events and frame times.
+struct ReplayArgs {
+    std::string data;         // data folder; empty: the game's own
+    std::string script;       // input script; empty: no input
+    int frames = -1;          // frames to run; -1: through the script's last frame
+    double dt = 1.0 / 60.0;   // frame time where the script sets none
+    std::string telemetry;    // CSV output
+    std::string screenshots;  // folder for PNG frames
+    int every = 1;            // a screenshot every K frames
+    bool noRender = false;    // a device that draws nothing
+    bool window = false;      // a visible window instead of an offscreen surface
+};
+
+CLI::App* addReplayCommand(CLI::App& app, ReplayArgs& args);
+
+// Runs the replay; returns the process's exit status (2 for bad arguments or
+// a malformed script, 1 when the run could not start, 0 otherwise).
+int runReplay(const ReplayArgs& args);
