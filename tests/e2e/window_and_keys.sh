@@ -3,7 +3,7 @@
 # presses, and ends it: by Escape, and by closing the window. Each must exit 0.
 set -uo pipefail
 game="$1"
-data="$3"
+data="$2"
 if [ -z "${DISPLAY:-}" ] || ! xdpyinfo >/dev/null 2>&1; then
     echo "no X display: skipped"
     exit 77
