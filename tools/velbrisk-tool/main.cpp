@@ -1,0 +1,36 @@
+// velbrisk-tool: the game's command-line companion. Each subcommand is added
+// from its own files; this front only parses the arguments and returns the
+// chosen subcommand's exit status (2 for bad arguments).
+
+#include <CLI/CLI.hpp>
+
+#include "tools/velbrisk-tool/mesh_command.h"
+#include "tools/velbrisk-tool/subcommand.h"
+
+namespace {
+
+constexpr AddSubcommand kSubcommands[] = {
+    addMeshCommand,
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App tool{"Velbrisk command-line tool", "velbrisk-tool"};
+    tool.require_subcommand(1);
+    int exitStatus = 0;
+    for (AddSubcommand add : kSubcommands) add(tool, exitStatus);
+    try {
+        tool.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        return tool.exit(e);
+    } catch (const CLI::CallForAllHelp& e) {
+        return tool.exit(e);
+    } catch (const CLI::CallForVersion& e) {
+        return tool.exit(e);
+    } catch (const CLI::ParseError& e) {
+        tool.exit(e);
+        return 2;
+    }
+    return exitStatus;
+}

@@ -1,0 +1,99 @@
+#include "tools/velbrisk-tool/mesh_report.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <sstream>
+
+namespace {
+
+// The shortest decimal that reads back as the same float, so 0.55f prints as
+// 0.55 and not as the double 0.550000011920929; whole values print without a
+// fraction. JSON has no infinity or NaN: those print as null.
+nlohmann::ordered_json number(float value) {
+    if (!std::isfinite(value)) return nullptr;
+    if (value == std::trunc(value) && std::fabs(value) < 1e15f) {
+        return static_cast<std::int64_t>(value);
+    }
+    char text[32];
+    const auto written = std::to_chars(text, text + sizeof text, value);
+    double shortest = 0;
+    std::from_chars(text, written.ptr, shortest);
+    return shortest;
+}
+
+std::string numberText(float value) {
+    char text[32];
+    const auto written = std::to_chars(text, text + sizeof text, value);
+    return std::string(text, written.ptr);
+}
+
+nlohmann::ordered_json rgb(const ColorValue& c) { return {number(c.r), number(c.g), number(c.b)}; }
+
+nlohmann::ordered_json vector(const Vector3& v) { return {number(v.x), number(v.y), number(v.z)}; }
+
+std::string vectorText(const Vector3& v) {
+    return "(" + numberText(v.x) + ", " + numberText(v.y) + ", " + numberText(v.z) + ")";
+}
+
+}  // namespace
+
+nlohmann::ordered_json meshReportJson(const std::string& file, const MeshReadResult& result) {
+    nlohmann::ordered_json report;
+    report["file"] = file;
+    if (!result.ok) {
+        report["error"] = result.error;
+        return report;
+    }
+    const MeshData& mesh = result.mesh;
+    report["vertices"] = mesh.vertices.size();
+    report["faces"] = mesh.indices.size() / 3;
+    report["bounds"] = {{"min", vector(mesh.boundsMin)}, {"max", vector(mesh.boundsMax)}};
+    nlohmann::ordered_json subsets = nlohmann::ordered_json::array();
+    for (std::size_t i = 0; i < mesh.subsets.size(); ++i) {
+        const Material& m = mesh.materials[i].material;
+        nlohmann::ordered_json subset;
+        subset["index"] = i;
+        subset["faces"] = mesh.subsets[i].indexCount / 3;
+        subset["diffuse"] = {number(m.diffuse.r), number(m.diffuse.g), number(m.diffuse.b),
+                             number(m.diffuse.a)};
+        subset["specular"] = rgb(m.specular);
+        subset["emissive"] = rgb(m.emissive);
+        subset["power"] = number(m.power);
+        const auto& texture = mesh.materials[i].textureFilename;
+        subset["texture"] = texture ? nlohmann::ordered_json(*texture) : nullptr;
+        subsets.push_back(std::move(subset));
+    }
+    report["subsets"] = std::move(subsets);
+    return report;
+}
+
+std::string meshReportText(const std::string& file, const MeshReadResult& result) {
+    std::ostringstream out;
+    out << file << '\n';
+    if (!result.ok) {
+        out << "  rejected: " << result.error << '\n';
+        return out.str();
+    }
+    const MeshData& mesh = result.mesh;
+    out << "  vertices: " << mesh.vertices.size() << '\n'
+        << "  faces:    " << mesh.indices.size() / 3 << " triangles\n"
+        << "  bounds:   " << vectorText(mesh.boundsMin) << " to " << vectorText(mesh.boundsMax)
+        << '\n'
+        << "  subsets:  " << mesh.subsets.size()
+        << (mesh.subsets.empty() ? " (no material list: the game draws nothing)" : "") << '\n';
+    for (std::size_t i = 0; i < mesh.subsets.size(); ++i) {
+        const Material& m = mesh.materials[i].material;
+        const auto& texture = mesh.materials[i].textureFilename;
+        out << "  subset " << i << ": " << mesh.subsets[i].indexCount / 3 << " faces\n"
+            << "    diffuse  " << numberText(m.diffuse.r) << ' ' << numberText(m.diffuse.g) << ' '
+            << numberText(m.diffuse.b) << ' ' << numberText(m.diffuse.a) << '\n'
+            << "    specular " << numberText(m.specular.r) << ' ' << numberText(m.specular.g) << ' '
+            << numberText(m.specular.b) << '\n'
+            << "    emissive " << numberText(m.emissive.r) << ' ' << numberText(m.emissive.g) << ' '
+            << numberText(m.emissive.b) << '\n'
+            << "    power    " << numberText(m.power) << '\n'
+            << "    texture  " << (texture ? "\"" + *texture + "\"" : std::string("none")) << '\n';
+    }
+    return out.str();
+}
