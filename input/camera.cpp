@@ -1,0 +1,69 @@
+#include "input/camera.h"
+
+#include <cmath>
+
+#include "collision/geometry.h"
+#include "gfx/device.h"
+#include "render/scene_object.h"
+
+void Camera::update(Device* device, const SceneObject& followed) {
+    placeForMode(mode, followed);
+    projection = matrixPerspectiveFovLH(fieldOfView, aspectRatio, nearPlane, farPlane);
+    if (device) device->setTransform(TransformState::Projection, projection);
+    view = matrixLookAtLH(eye, target, up);
+    if (device) device->setTransform(TransformState::View, view);
+}
+
+void Camera::placeForMode(std::int32_t newMode, const SceneObject& followed) {
+    const Vector3 p = followed.getPosition();
+    const float yaw = followed.getYaw();
+    const float pitch = followed.getRotation().x;
+    const Vector3 v = followed.getVelocity();
+
+    switch (newMode) {
+        case 0:  // fixed watch point above the origin, turning to follow
+            eye = Vector3(1, 25, 0);
+            target = p;
+            break;
+        case 1:  // overhead
+            eye = p + Vector3(1, 35, 0);
+            target = p;
+            break;
+        case 2:  // chase: 30 behind, 10 above
+            eye = p + Vector3(30 * std::sin(yaw), 10, 30 * std::cos(yaw));
+            target = p;
+            break;
+        case 3:  // the whole city from high up; the object plays no part
+            eye = Vector3(1, 95, 1);
+            target = Vector3(1, 5, 2);
+            break;
+        case 4:  // overhead, climbing with the speed
+            eye = p + Vector3(1, length(v) + 55, 0);
+            target = p;
+            break;
+        case 5:  // from the object's left
+            eye = p + Vector3(30 * std::cos(yaw), 10, -30 * std::sin(yaw));
+            target = p;
+            break;
+        case 6:  // from the object's right
+            eye = p + Vector3(-30 * std::cos(yaw), 10, 30 * std::sin(yaw));
+            target = p;
+            break;
+        case 7: {  // trailing the direction of motion
+            Vector3 n = v;
+            normalize(n);
+            // At rest there is no direction of motion (and normalize gives
+            // not-a-number): keep the last eye and target until it moves.
+            if (!std::isfinite(n.x) || !std::isfinite(n.z)) break;
+            eye = p + Vector3(-40 * n.x, 8, -40 * n.z);
+            target = p + Vector3(0, 7, 0);
+            break;
+        }
+        case 8:  // first person: 0.4 ahead, tilted by the sine of the pitch
+            eye = p;
+            target = p + Vector3(-0.4f * std::sin(yaw), std::sin(pitch), -0.4f * std::cos(yaw));
+            break;
+        default:  // no such mode: the camera stays where it was
+            break;
+    }
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstdint>
+
+#include "gfx/math/matrix.h"
+#include "gfx/math/vector3.h"
+
+class Device;
+class SceneObject;
+
+// Where the player looks from. Once per frame it is handed the object it
+// follows (the car while driving, the walker on foot), places its eye and
+// target by the current mode and sets the projection and view on the device.
+//
+// Modes: 0 fixed watch point, 1 overhead, 2 chase, 3 fixed city view,
+// 4 overhead rising with speed, 5 left side, 6 right side, 7 trailing the
+// direction of motion, 8 first person. Any other value keeps the last eye and
+// target.
+class Camera {
+  public:
+    Camera() = default;
+
+    void setEye(float x, float y, float z) { eye = Vector3(x, y, z); }
+    void setTarget(float x, float y, float z) { target = Vector3(x, y, z); }
+    std::int32_t getMode() const { return mode; }
+    void setMode(std::int32_t m) { mode = m; }
+    std::int32_t getCycleLimit() const { return cycleLimit; }
+
+    // Places the camera, rebuilds both matrices and hands them to the device
+    // (a null device only skips the hand-over, for tools and tests).
+    void update(Device* device, const SceneObject& followed);
+    // Sets eye and target for the mode; the matrices are left alone.
+    void placeForMode(std::int32_t mode, const SceneObject& followed);
+
+    Vector3 getEye() const { return eye; }
+    Vector3 getTarget() const { return target; }
+    Vector3 getUp() const { return up; }
+    const Matrix& getView() const { return view; }
+    const Matrix& getProjection() const { return projection; }
+
+  private:
+    Vector3 eye{0, 0, 0};
+    Vector3 target{0, 0, 0.1f};
+    Vector3 up{0, 0.1f, 0};
+    float nearPlane = 1.0f;
+    float farPlane = 500.0f;
+    // A constant: the window's real shape is never asked.
+    float aspectRatio = 1.3f;
+    float fieldOfView = 0.785398185f;  // pi/4
+    Matrix projection;
+    Matrix view;
+    std::int32_t mode = 0;
+    std::int32_t cycleLimit = 7;
+};

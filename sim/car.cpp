@@ -1,0 +1,59 @@
+#include "sim/car.h"
+
+Car::Car() {
+    velocity = Vector3(0, 0, 0);
+    scale = Vector3(1, 1, 1);
+}
+
+// The up arrow opens the throttle a tenth per frame, the down arrow closes it.
+void Car::adjustThrottle(float direction) {
+    throttle = throttle + 0.1f * direction;
+    if (throttle > 1.0f) throttle = 1.0f;
+    if (throttle < 0.0f) throttle = 0.0f;
+}
+
+// Without the up arrow the throttle falls back by 0.15 per frame.
+void Car::releaseThrottle() {
+    if (throttle > 0.0f) throttle = throttle - 0.15f;
+    if (throttle < 0.0f) throttle = 0.0f;
+}
+
+// Ten degrees per frame up to the 45-degree lock; negative is to the left.
+void Car::steer(float direction) {
+    steeringAngle = steeringAngle + 10.0f * direction;
+    if (steeringAngle > 45.0f) steeringAngle = 45.0f;
+    if (steeringAngle < -45.0f) steeringAngle = -45.0f;
+}
+
+// Without a steering key the wheels come back 20 degrees per frame, and
+// snap straight once they are within 8 degrees of the centre.
+void Car::centerSteering() {
+    if (steeringAngle == 0.0f) return;
+    if (steeringAngle > 0.0f) {
+        if (steeringAngle < 8.0f) {
+            steeringAngle = 0.0f;
+        } else {
+            steeringAngle = steeringAngle - 20.0f;
+            if (steeringAngle < 0.0f) steeringAngle = 0.0f;
+        }
+    } else if (steeringAngle < 0.0f) {
+        if (steeringAngle > -8.0f) {
+            steeringAngle = 0.0f;
+        } else {
+            steeringAngle = steeringAngle + 20.0f;
+            if (steeringAngle > 0.0f) steeringAngle = 0.0f;
+        }
+    }
+}
+
+// Pulled a tenth further in every frame the key is held; released at once.
+// handbrakeOn only records that it has ever been pulled.
+void Car::applyHandbrake(bool on) {
+    if (on) {
+        handbrake = handbrake + 0.1f;
+        if (handbrake > 1.0f) handbrake = 1.0f;
+        handbrakeOn = true;
+    } else {
+        handbrake = 0.0f;
+    }
+}

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "gfx/math/vector3.h"
+#include "render/scene_object.h"
+
+// The player's car: a scene object with a four-wheel vehicle model. The
+// control mapping moves the throttle, steering and handbrake once per frame;
+// simulate() turns them into tyre forces and integrates the body over the
+// frame. Wheels 0 and 1 steer, 2 and 3 are fixed; 0 and 2 share a side.
+//
+// Units: world units and seconds; the heading and yaw rate in radians, the
+// steering angle and the slip angles in degrees.
+class Car : public SceneObject {
+  public:
+    static constexpr int kWheelCount = 4;
+
+    Car();
+
+    // Driver controls, called by the control mapping before simulate().
+    void adjustThrottle(float direction);
+    void releaseThrottle();
+    void steer(float direction);
+    void centerSteering();
+    void applyHandbrake(bool on);
+    void setThrottleHeld(bool held) { throttleHeld = held; }
+    void setSteeringHeld(bool held) { steeringHeld = held; }
+    float getSteeringAngle() const { return steeringAngle; }
+    void setSteeringAngle(float degrees) { steeringAngle = degrees; }
+
+    // One dynamics step over the whole frame; any dt >= 0.
+    void simulate(float dt);
+
+    // Tyre forces (Magic Formula); they read no car state.
+    static float lateralForce(float slipAngleDegrees, float load);
+    static float longitudinalForce(float slipRatio, float load);
+    static float peakForce(float load);
+
+    // Read-only views for telemetry, tools and tests.
+    Vector3 getPreviousVelocity() const { return previousVelocity; }
+    Vector3 getLocalVelocity() const { return localVelocity; }
+    Vector3 getAcceleration() const { return acceleration; }
+    Vector3 getPreviousAcceleration() const { return previousAcceleration; }
+    float getWheelSpin(int wheel) const { return wheelSpin[wheel]; }
+    float getWheelSpinRate(int wheel) const { return wheelSpinRate[wheel]; }
+    float getWheelLoad(int wheel) const { return wheelLoad[wheel]; }
+    float getWheelLateralForce(int wheel) const { return wheelLateralForce[wheel]; }
+    float getWheelLongitudinalForce(int wheel) const { return wheelLongitudinalForce[wheel]; }
+    float getWheelSlipRatio(int wheel) const { return wheelSlipRatio[wheel]; }
+    float getWheelSlipAngle(int wheel) const { return wheelSlipAngle[wheel]; }
+    float getPreviousYawAcceleration() const { return previousYawAcceleration; }
+    float getYawAcceleration() const { return yawAcceleration; }
+    float getPreviousYawRate() const { return previousYawRate; }
+    float getYawRate() const { return yawRate; }
+    float getThrottle() const { return throttle; }
+    bool isThrottleHeld() const { return throttleHeld; }
+    float getHandbrake() const { return handbrake; }
+    bool isHandbrakeOn() const { return handbrakeOn; }
+    bool isSteeringHeld() const { return steeringHeld; }
+
+  private:
+    Vector3 previousVelocity{0, 0, 0};
+    // x: speed along the heading, y: speed to the left; z stays 0.
+    Vector3 localVelocity{0, 0, 0};
+    Vector3 acceleration{0, 0, 0};
+    Vector3 previousAcceleration{0, 0, 0};
+    float steeringAngle = 0;
+    float wheelSpin[kWheelCount] = {0, 0, 0, 0};
+    float wheelSpinRate[kWheelCount] = {0, 0, 0, 0};
+    float wheelLoad[kWheelCount] = {1250, 1250, 1250, 1250};
+    float wheelLateralForce[kWheelCount] = {0, 0, 0, 0};
+    float wheelLongitudinalForce[kWheelCount] = {0, 0, 0, 0};
+    float wheelSlipRatio[kWheelCount] = {0, 0, 0, 0};
+    float wheelSlipAngle[kWheelCount] = {0, 0, 0, 0};
+    float previousYawAcceleration = 0;
+    float yawAcceleration = 0;
+    float previousYawRate = 0;
+    float yawRate = 0;
+    float throttle = 0;
+    bool throttleHeld = false;
+    float handbrake = 0;
+    bool handbrakeOn = false;
+    bool steeringHeld = false;
+};
