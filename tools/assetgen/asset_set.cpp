@@ -1,0 +1,54 @@
+#include "tools/assetgen/asset_set.h"
+
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+#include "gfx/image/image_file.h"
+#include "tools/assetgen/car_model.h"
+#include "tools/assetgen/man_model.h"
+#include "tools/assetgen/sky_dome.h"
+#include "tools/assetgen/xfile_writer.h"
+
+namespace {
+
+GeneratedFile textFile(const std::string& path, const std::string& text) {
+    return {path, std::vector<std::uint8_t>(text.begin(), text.end())};
+}
+
+GeneratedFile pngFile(const std::string& path, const Canvas& canvas) {
+    const auto rgb = canvas.bytes();
+    return {path, encodePng(canvas.width(), canvas.height(), rgb.data(), 3)};
+}
+
+}  // namespace
+
+std::vector<GeneratedFile> generateAssets() {
+    return {
+        textFile("objets/cars/mycar.x", writeXFileText(buildCarMesh())),
+        pngFile(kCarBodyTexture, paintCarBody()),
+        pngFile(kCarPlateTexture, paintCarPlate()),
+        textFile("objets/personnages/myman.x", writeXFileText(buildManMesh())),
+        pngFile(kManFaceTexture, paintManFace()),
+        textFile("objets/skybox/skydome.x", writeXFileText(buildSkyDomeMesh())),
+        pngFile(kSkyTexture, paintSky()),
+    };
+}
+
+bool writeAssets(const std::vector<GeneratedFile>& files, const std::string& dataFolder,
+                 std::string* error) {
+    namespace fs = std::filesystem;
+    for (const auto& file : files) {
+        const fs::path target = fs::path(dataFolder) / file.path;
+        std::error_code ec;
+        fs::create_directories(target.parent_path(), ec);
+        std::ofstream out(target, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(file.bytes.data()),
+                  std::streamsize(file.bytes.size()));
+        if (file.bytes.empty() || !out) {
+            if (error) *error = "cannot write " + target.string();
+            return false;
+        }
+    }
+    return true;
+}
