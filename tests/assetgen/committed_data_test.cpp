@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <set>
+#include <string>
 
 namespace fs = std::filesystem;
 
@@ -33,7 +35,8 @@ std::set<std::string> filesUnder(const fs::path& root) {
 // Running the generator reproduces every committed model and texture byte
 // for byte, and the committed folders hold nothing it no longer makes.
 TEST(CommittedData, GeneratorReproducesDataFolderExactly) {
-    const fs::path out = fs::path(::testing::TempDir()) / "velbrisk_assetgen_output";
+    const fs::path out =
+        fs::path(::testing::TempDir()) / ("velbrisk_assetgen_output_" + std::to_string(getpid()));
     fs::remove_all(out);
     const std::string command =
         std::string("\"") + VELBRISK_ASSETGEN + "\" \"" + out.string() + "\" > /dev/null";

@@ -1,9 +1,11 @@
 #include "gfx/image/data_path.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 namespace fs = std::filesystem;
 
@@ -14,7 +16,10 @@ class DataPathTest : public ::testing::Test {
   protected:
     void SetUp() override {
         previous_ = fs::current_path();
-        root_ = fs::path(::testing::TempDir()) / "velbrisk_data_path";
+        // Unique per process and test: other build folders may run these at the same time.
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        root_ = fs::path(::testing::TempDir()) /
+                ("velbrisk_data_path_" + std::to_string(getpid()) + "_" + info->name());
         fs::remove_all(root_);
         fs::create_directories(root_ / "Objets" / "Cars");
         fs::create_directories(root_ / "maps");

@@ -1,9 +1,11 @@
 #include "gfx/image/image_file.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 #include "tests/image/dds_builder.h"
 
@@ -11,14 +13,21 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A fresh folder per test under GoogleTest's temporary directory.
-fs::path scratchFolder() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    fs::path dir = fs::path(::testing::TempDir()) / "velbrisk_image" / info->name();
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
-}
+// Tests that write files get a fresh folder, unique per test and process
+// (other build folders may run the same tests at the same time).
+class ImageFileOnDisk : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir = fs::path(::testing::TempDir()) /
+              ("velbrisk_image_" + std::to_string(getpid()) + "_" + info->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    fs::path dir;
+};
 
 void writeBytes(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
     std::ofstream out(path, std::ios::binary);
@@ -39,8 +48,7 @@ std::vector<std::uint8_t> tga(int w, int h, std::uint8_t descriptor,
     return b;
 }
 
-TEST(ImageFile, PngRoundTripKeepsEveryPixel) {
-    const auto dir = scratchFolder();
+TEST_F(ImageFileOnDisk, PngRoundTripKeepsEveryPixel) {
     const std::vector<std::uint8_t> rgba = {255, 0,  0,  255, 0,  255, 0,  128, 0,  0,   255, 0,
                                             10,  20, 30, 40,  50, 60,  70, 80,  90, 100, 110, 120};
     ASSERT_TRUE(writePng((dir / "rgba.png").string(), 3, 2, rgba.data(), 4));
@@ -62,8 +70,7 @@ TEST(ImageFile, PngRoundTripKeepsEveryPixel) {
     EXPECT_FALSE(writePng((dir / "no-such-folder" / "x.png").string(), 1, 1, rgb.data(), 3));
 }
 
-TEST(ImageFile, DecoderFollowsTheContentNotTheExtension) {
-    const auto dir = scratchFolder();
+TEST_F(ImageFileOnDisk, DecoderFollowsTheContentNotTheExtension) {
     DdsBuilder dds(1, 1);
     dds.masks(0x40, 32, 0xFF0000, 0xFF00, 0xFF, 0).data({3, 2, 1, 0});
     writeBytes(dir / "really_dds.png", dds.bytes);
