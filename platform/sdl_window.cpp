@@ -47,6 +47,16 @@ bool SdlWindow::create(const char* title, int x, int y, int outerWidth, int oute
         SDL_SetWindowSize(state_->window, outerWidth - left - right, outerHeight - top - bottom);
         SDL_SetWindowPosition(state_->window, x + left, y + top);
     }
+    if (visible) {
+        // A new window gets the keyboard focus a moment after it appears; wait
+        // briefly for it so the mouse can be held from the first frame. The
+        // events stay queued for the game's loop.
+        SDL_RaiseWindow(state_->window);
+        for (int i = 0; i < 50 && !hasInputFocus(); ++i) {
+            SDL_PumpEvents();
+            SDL_Delay(10);
+        }
+    }
     return true;
 }
 

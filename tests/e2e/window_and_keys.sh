@@ -4,6 +4,7 @@
 set -uo pipefail
 game="$1"
 data="$2"
+send_close="$3"
 if [ -z "${DISPLAY:-}" ] || ! xdpyinfo >/dev/null 2>&1; then
     echo "no X display: skipped"
     exit 77
@@ -64,6 +65,6 @@ wait_exit "Escape"
 
 # 2. Closing the window ends the game too.
 start_game
-xdotool windowclose "$win" 2>/dev/null || xdotool key alt+F4
+"$send_close" "$win"
 wait_exit "closing the window"
 echo "window, keys, Escape and close: ok"
