@@ -5,12 +5,14 @@
 #include <CLI/CLI.hpp>
 
 #include "tools/velbrisk-tool/mesh_command.h"
+#include "tools/velbrisk-tool/replay_command.h"
 #include "tools/velbrisk-tool/subcommand.h"
 
 namespace {
 
 constexpr AddSubcommand kSubcommands[] = {
     addMeshCommand,
+    addReplayCommand,
 };
 
 }  // namespace

@@ -19,8 +19,10 @@
 
 namespace fs = std::filesystem;
 
-CLI::App* addReplayCommand(CLI::App& app, ReplayArgs& args) {
-    CLI::App* cmd = app.add_subcommand(
+void addReplayCommand(CLI::App& tool, int& exitStatus) {
+    auto shared = std::make_shared<ReplayArgs>();
+    ReplayArgs& args = *shared;
+    CLI::App* cmd = tool.add_subcommand(
         "replay", "Run the game from a data folder with scripted input; write telemetry and "
                   "screenshots");
     cmd->add_option("--data", args.data, "Data folder (holds maps/ and objets/)");
@@ -35,7 +37,7 @@ CLI::App* addReplayCommand(CLI::App& app, ReplayArgs& args) {
         ->check(CLI::PositiveNumber);
     cmd->add_flag("--no-render", args.noRender, "Draw nothing: the simulation only, flat out");
     cmd->add_flag("--window", args.window, "Show a window instead of drawing offscreen");
-    return cmd;
+    cmd->callback([shared, &exitStatus] { exitStatus = runReplay(*shared); });
 }
 
 namespace {

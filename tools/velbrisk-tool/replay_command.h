@@ -20,7 +20,8 @@ struct ReplayArgs {
     bool window = false;      // a visible window instead of an offscreen surface
 };
 
-CLI::App* addReplayCommand(CLI::App& app, ReplayArgs& args);
+// Adds `replay` to the tool; when chosen it runs and stores its exit status.
+void addReplayCommand(CLI::App& tool, int& exitStatus);
 
 // Runs the replay; returns the process's exit status (2 for bad arguments or
 // a malformed script, 1 when the run could not start, 0 otherwise).
