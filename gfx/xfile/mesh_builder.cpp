@@ -2,8 +2,12 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <functional>
 #include <limits>
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "gfx/xfile/x_error.h"
@@ -38,46 +42,68 @@ Vector3 transformNormal(const Vector3& n, const Matrix& m) {
     return r;
 }
 
-bool sameVector(const Vector3& a, const Vector3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+// Normals that hold the same value count as one normal, whatever their
+// index: a position meeting two of them needs no second vertex.
+std::vector<std::uint32_t> canonicalNormals(const std::vector<Vector3>& normals) {
+    const auto bits = [](float f) {
+        std::uint32_t b;
+        f = f == 0.0f ? 0.0f : f;  // -0 and +0 are the same normal
+        std::memcpy(&b, &f, sizeof b);
+        return std::uint64_t{b};
+    };
+    struct KeyHash {
+        std::size_t operator()(const std::pair<std::uint64_t, std::uint32_t>& k) const {
+            return std::hash<std::uint64_t>()(k.first * 0x9E3779B97F4A7C15ull ^ k.second);
+        }
+    };
+    std::unordered_map<std::pair<std::uint64_t, std::uint32_t>, std::uint32_t, KeyHash> first;
+    first.reserve(normals.size());
+    std::vector<std::uint32_t> canonical(normals.size());
+    for (std::size_t i = 0; i < normals.size(); ++i) {
+        const Vector3& n = normals[i];
+        const auto key = std::make_pair(bits(n.x) << 32 | bits(n.y),
+                                        static_cast<std::uint32_t>(bits(n.z)));
+        canonical[i] = first.emplace(key, static_cast<std::uint32_t>(i)).first->second;
+    }
+    return canonical;
+}
 
 // One mesh's vertices after the normal split: the file's positions first,
-// in file order, then a copy of a position for each further normal it meets.
+// in file order, then a copy of a position for each further normal it meets,
+// in the order the faces meet them.
 class VertexSplitter {
 public:
     VertexSplitter(const XMesh& mesh, std::vector<MeshVertex>& out, std::size_t base)
-        : mesh_(mesh), out_(out), base_(base),
-          normalOf_(mesh.positions.size(), kNone), nextCopy_(mesh.positions.size(), kNone) {}
+        : out_(out), base_(base), canonical_(canonicalNormals(mesh.normals)),
+          normalOf_(mesh.positions.size(), kNone) {}
 
     // The local index of the vertex that joins `position` with `normal`.
     std::uint32_t vertexFor(std::uint32_t position, std::uint32_t normal) {
-        std::uint32_t v = position;
-        if (normalOf_[v] == kNone) {
-            normalOf_[v] = normal;
-            return v;
+        const std::uint32_t canonical = canonical_[normal];
+        std::uint32_t& own = normalOf_[position];
+        if (own == kNone) {
+            own = canonical;
+            return position;
         }
-        for (;;) {
-            const std::uint32_t own = normalOf_[v];
-            if (own == normal || sameVector(mesh_.normals[own], mesh_.normals[normal])) return v;
-            if (nextCopy_[v] == kNone) break;
-            v = nextCopy_[v];
+        if (own == canonical) return position;
+        const auto [it, added] = copies_.emplace(
+            std::uint64_t{position} << 32 | canonical, static_cast<std::uint32_t>(normalOf_.size()));
+        if (added) {
+            out_.push_back(out_[base_ + position]);
+            normalOf_.push_back(canonical);
         }
-        const auto copy = static_cast<std::uint32_t>(normalOf_.size());
-        out_.push_back(out_[base_ + position]);
-        normalOf_.push_back(normal);
-        nextCopy_.push_back(kNone);
-        nextCopy_[v] = copy;
-        return copy;
+        return it->second;
     }
 
     // The file normal of each local vertex, kNone where no face used it.
     const std::vector<std::uint32_t>& normals() const { return normalOf_; }
 
 private:
-    const XMesh& mesh_;
     std::vector<MeshVertex>& out_;
     std::size_t base_;
+    std::vector<std::uint32_t> canonical_;
     std::vector<std::uint32_t> normalOf_;
-    std::vector<std::uint32_t> nextCopy_;
+    std::unordered_map<std::uint64_t, std::uint32_t> copies_;  // (position, normal) -> copy
 };
 
 bool isIdentity(const Matrix& m) { return m == matrixIdentity(); }

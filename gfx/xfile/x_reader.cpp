@@ -1,6 +1,8 @@
 #include "gfx/xfile/x_reader.h"
 
+#include <filesystem>
 #include <fstream>
+#include <system_error>
 #include <vector>
 
 #include "gfx/xfile/mesh_builder.h"
@@ -43,20 +45,28 @@ MeshReadResult readXFile(std::span<const std::uint8_t> bytes) {
 }
 
 MeshReadResult readXFileFromPath(const std::string& path) {
+    MeshReadResult failed;
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error)) {
+        failed.error = path + " is a folder, not a file";
+        return failed;
+    }
     std::ifstream file(path, std::ios::binary);
     if (!file) {
-        MeshReadResult result;
-        result.error = "cannot open " + path;
-        return result;
+        failed.error = "cannot open " + path;
+        return failed;
     }
-    file.seekg(0, std::ios::end);
-    const std::streamoff size = file.tellg();
-    file.seekg(0, std::ios::beg);
-    std::vector<std::uint8_t> bytes(size > 0 ? static_cast<std::size_t>(size) : 0);
-    if (size < 0 || !file.read(reinterpret_cast<char*>(bytes.data()), size)) {
-        MeshReadResult result;
-        result.error = "cannot read " + path;
-        return result;
+    // Read in pieces rather than trusting a size: pipes and special files
+    // have none.
+    std::vector<std::uint8_t> bytes;
+    if (const auto size = std::filesystem::file_size(path, error); !error) bytes.reserve(size);
+    char buffer[1 << 16];
+    while (file.read(buffer, sizeof buffer) || file.gcount() > 0) {
+        bytes.insert(bytes.end(), buffer, buffer + file.gcount());
+    }
+    if (file.bad()) {
+        failed.error = "cannot read " + path;
+        return failed;
     }
     return readXFile(bytes);
 }
