@@ -1,0 +1,201 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "app/globals.h"
+#include "platform/key_codes.h"
+#include "tests/app/test_support.h"
+#include "tools/velbrisk-tool/replay_command.h"
+#include "tools/velbrisk-tool/telemetry.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+TEST(ReplayScript, EachTokenKindAndOverlappingRanges) {
+    std::string error;
+    const auto script = InputScript::parse(
+        "# comment line\n"
+        "\n"
+        "0-3 Up mx=5 my=-7   # trailing comment\n"
+        "2-4 Left dt=0.05 mx=1\n"
+        "3 dt=0.25 RControl F1 F8 V P Escape Down Right F2 F3 F4 F5 F6 F7\n",
+        error);
+    ASSERT_TRUE(script) << error;
+    std::uint8_t keys[256];
+    script->keyState(2, keys);
+    EXPECT_EQ(keys[Key::Up], 0x80);
+    EXPECT_EQ(keys[Key::Left], 0x80);
+    EXPECT_EQ(keys[Key::Escape], 0);
+    script->keyState(3, keys);
+    for (std::uint8_t k : {Key::Up, Key::Left, Key::RControl, Key::F1, Key::F8, Key::V, Key::P,
+                           Key::Escape, Key::Down, Key::Right, Key::F2, Key::F7})
+        EXPECT_EQ(keys[k], 0x80) << int(k);
+    script->keyState(5, keys);
+    for (int k = 0; k < 256; ++k) EXPECT_EQ(keys[k], 0);
+
+    MouseEvent events[16];
+    ASSERT_EQ(script->mouseEvents(2, events, 16), 3u);  // lines add up in file order
+    EXPECT_EQ(events[0].offset, kMouseOffsetX);
+    EXPECT_EQ(events[0].data, 5);
+    EXPECT_EQ(events[1].offset, kMouseOffsetY);
+    EXPECT_EQ(events[1].data, -7);
+    EXPECT_EQ(events[2].data, 1);
+
+    EXPECT_FLOAT_EQ(script->frameTime(0, 0.5f), 0.5f);
+    EXPECT_FLOAT_EQ(script->frameTime(2, 0.5f), 0.05f);
+    EXPECT_FLOAT_EQ(script->frameTime(3, 0.5f), 0.25f);  // the last dt in file order wins
+}
+
+TEST(ReplayScript, MalformedLinesAreRejectedWithTheirLineNumber) {
+    const struct {
+        const char* text;
+        const char* error;
+    } cases[] = {
+        {"0 Up\nx Up\n", "script:2: "},
+        {"5-3 Up\n", "script:1: "},
+        {"0- Up\n", "script:1: "},
+        {"-1 Up\n", "script:1: "},
+        {"0 up\n", "script:1: "},       // key names are case-sensitive
+        {"0 Shift\n", "script:1: "},
+        {"0 mx=\n", "script:1: "},
+        {"0 mx=1.5\n", "script:1: "},
+        {"0 my=99999999999\n", "script:1: "},
+        {"\n\n0 dt=-1\n", "script:3: "},
+        {"0 dt=abc\n", "script:1: "},
+        {"0 dt=inf\n", "script:1: "},
+        {"1.5 Up\n", "script:1: "},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_FALSE(InputScript::parse(c.text, error)) << c.text;
+        EXPECT_EQ(error.rfind(c.error, 0), 0u) << c.text << " gave " << error;
+    }
+}
+
+std::string slurp(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+const char* kDrive =
+    "0-59 Up\n"
+    "60-89 Up Left mx=20\n"
+    "90-99 RControl Right\n"
+    "100 P\n"
+    "101-120 Up Left my=5 dt=0.03\n";
+
+TEST(Replay, RenderedAndUnrenderedRunsWriteTheSameTelemetry) {
+    TempFolder tmp;
+    std::ofstream(tmp.path() / "drive.txt") << kDrive;
+    ReplayArgs args;
+    args.data = VELBRISK_DATA_DIR;
+    args.script = (tmp.path() / "drive.txt").string();
+    args.telemetry = (tmp.path() / "a.csv").string();
+    args.noRender = true;
+    const fs::path cwd = fs::current_path();
+    EXPECT_EQ(runReplay(args), 0);
+    fs::current_path(cwd);
+    args.telemetry = (tmp.path() / "b.csv").string();
+    args.noRender = false;
+    args.screenshots = (tmp.path() / "shots").string();
+    args.every = 60;
+    EXPECT_EQ(runReplay(args), 0);
+    fs::current_path(cwd);
+    const std::string a = slurp(tmp.path() / "a.csv");
+    EXPECT_EQ(a, slurp(tmp.path() / "b.csv"));
+    EXPECT_EQ(std::count(a.begin(), a.end(), '\n'), 1 + 121);
+    EXPECT_TRUE(fs::exists(tmp.path() / "shots" / "frame000060.png"));
+    EXPECT_TRUE(fs::exists(tmp.path() / "shots" / "frame000120.png"));
+}
+
+TEST(Replay, TelemetryMatchesTheSimulationDrivenDirectly) {
+    TempFolder tmp;
+    std::ofstream(tmp.path() / "drive.txt") << kDrive;
+    ReplayArgs args;
+    args.data = VELBRISK_DATA_DIR;
+    args.script = (tmp.path() / "drive.txt").string();
+    args.telemetry = (tmp.path() / "a.csv").string();
+    args.noRender = true;
+    const fs::path cwd = fs::current_path();
+    ASSERT_EQ(runReplay(args), 0);
+    fs::current_path(cwd);
+    const std::string replayed = slurp(tmp.path() / "a.csv");
+
+    // The same controls applied straight to a car and a walker.
+    Car car;
+    Walker walker;
+    car.setPosition(Vector3(0, 2, 2));
+    walker.setPosition(Vector3(0, 10, 0));
+    std::string lastRow;
+    for (int frame = 0; frame <= 120; ++frame) {
+        const float dt = frame >= 101 ? 0.03f : 1.0f / 60.0f;
+        if (frame < 100) {
+            if (frame < 90) {
+                car.adjustThrottle(1);
+                car.setThrottleHeld(true);
+            }
+            if (frame >= 60 && frame < 90) {
+                car.steer(-1);
+                car.setSteeringHeld(true);
+                walker.mouseLook(2.0f, 20);
+            }
+            if (frame >= 90) {
+                car.steer(1);
+                car.setSteeringHeld(true);
+            }
+            car.applyHandbrake(frame >= 90);
+        } else if (frame == 100) {
+            car.applyHandbrake(false);  // still driving when P is read: no Ctrl, no brake
+        } else {
+            walker.setSideInput(1);
+            walker.setForwardInput(1);
+            walker.mouseLook(1.0f, 5);
+        }
+        car.setScale(2, 2, 2);
+        car.simulate(dt);
+        walker.simulate(dt);
+    }
+    // Compare the last row's car and walker columns with the direct run.
+    const auto lastLine = replayed.substr(replayed.rfind('\n', replayed.size() - 2) + 1);
+    char expected[512];
+    std::snprintf(expected, sizeof expected, "120,%.9g,0,%.9g,%.9g,%.9g,%.9g,%.9g,%.9g,%.9g,%.9g",
+                  double(0.03f), double(car.getPosition().x), double(car.getPosition().y),
+                  double(car.getPosition().z), double(car.getYaw()),
+                  double(car.getVelocity().x), double(car.getVelocity().z),
+                  double(car.getSpeed()), double(car.getYawRate()));
+    EXPECT_EQ(lastLine.rfind(expected, 0), 0u) << lastLine << "\nvs\n" << expected;
+    char walkerCols[256];
+    std::snprintf(walkerCols, sizeof walkerCols, ",%.9g,%.9g,%.9g,%.9g,%.9g,",
+                  double(walker.getPosition().x), double(walker.getPosition().y),
+                  double(walker.getPosition().z), double(walker.getRotation().y),
+                  double(walker.getRotation().x));
+    EXPECT_NE(lastLine.find(walkerCols), std::string::npos) << lastLine << "\n" << walkerCols;
+}
+
+TEST(Replay, BadArgumentsAndScriptsExitWithTwo) {
+    TempFolder tmp;
+    std::ofstream(tmp.path() / "bad.txt") << "0 Up\n1 Jump\n";
+    const fs::path cwd = fs::current_path();
+    ReplayArgs args;
+    args.data = VELBRISK_DATA_DIR;
+    args.script = (tmp.path() / "bad.txt").string();
+    EXPECT_EQ(runReplay(args), 2);
+    args.script = (tmp.path() / "missing.txt").string();
+    EXPECT_EQ(runReplay(args), 2);
+    args.script.clear();
+    args.data = tmp.path().string();  // not a data folder
+    EXPECT_EQ(runReplay(args), 2);
+    args.data = VELBRISK_DATA_DIR;
+    args.noRender = true;
+    args.screenshots = (tmp.path() / "s").string();
+    EXPECT_EQ(runReplay(args), 2);
+    fs::current_path(cwd);
+}
+
+}  // namespace
