@@ -1,0 +1,70 @@
+// The frame routine's own cost: the game's real start-up on a scripted
+// platform with a device that draws nothing, then renderFrame over and over.
+// Reports nanoseconds per frame and the allocations made from the second
+// frame on (a counting operator new), which must be zero.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "app/game.h"
+#include "app/globals.h"
+#include "platform/scripted_platform.h"
+#include "tests/app/test_support.h"
+
+namespace {
+std::atomic<long> g_allocations{0};
+}
+
+void* operator new(std::size_t size) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+void runFrames(benchmark::State& state, const char* scriptText) {
+    ScopedWorkingDirectory cwd(VELBRISK_DATA_DIR);
+    std::string error;
+    InputScript script = *InputScript::parse(scriptText, error);
+    ScriptedPlatform::Options po;
+    po.frames = 1 << 30;
+    po.glWindow = false;
+    po.echoBoxes = false;
+    ScriptedPlatform platform(script, po);
+    resetGlobals();
+    g_platform = &platform;
+    GameOptions options;
+    options.graphics = GraphicsKind::Null;
+    initWindow(options);
+    std::int64_t last = 0;
+    float secondsPerTick = 0;
+    initTimer(&last, &secondsPerTick);
+    platform.queryPerformanceCounter();  // frame 0 begins
+    renderFrame(1.0f / 60.0f);           // the first frame may warm things up
+
+    const long before = g_allocations.load();
+    for (auto _ : state) {
+        platform.queryPerformanceCounter();  // next scripted frame: keys and mouse
+        renderFrame(1.0f / 60.0f);
+    }
+    state.counters["allocations"] =
+        benchmark::Counter(static_cast<double>(g_allocations.load() - before));
+    shutdown();
+    resetGlobals();
+}
+
+void BM_FrameIdle(benchmark::State& state) { runFrames(state, ""); }
+void BM_FrameDriving(benchmark::State& state) {
+    runFrames(state, "0-999999999 Up Left mx=3 my=1\n");
+}
+
+}  // namespace
+
+BENCHMARK(BM_FrameIdle);
+BENCHMARK(BM_FrameDriving);
+BENCHMARK_MAIN();
