@@ -8,8 +8,9 @@
 #include "gfx/xfile/x_reader.h"
 #include "tests/xfile/mesh_checks.h"
 
-// Inputs that once crashed the reader or made it misbehave under the fuzzer.
-// Each must now be read or refused cleanly; sanitizer builds catch the rest.
+// Inputs that broke .x loaders, ours or others' (see regressions/README.md).
+// Each is malformed and must be refused with a message, unless its name
+// starts with "valid_": then it must be read into a mesh that is safe to draw.
 TEST(Regressions, EveryKeptInputIsReadOrRefusedCleanly) {
     const std::filesystem::path folder = "regressions";
     ASSERT_TRUE(std::filesystem::is_directory(folder));
@@ -20,9 +21,11 @@ TEST(Regressions, EveryKeptInputIsReadOrRefusedCleanly) {
         const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
                                               std::istreambuf_iterator<char>());
         const MeshReadResult r = readXFile(bytes);
-        if (r.ok) {
+        if (entry.path().filename().string().starts_with("valid_")) {
+            ASSERT_TRUE(r.ok) << entry.path() << ": " << r.error;
             xtest::expectConsistent(r.mesh);
         } else {
+            EXPECT_FALSE(r.ok) << entry.path();
             EXPECT_FALSE(r.error.empty()) << entry.path();
         }
         ++seen;
