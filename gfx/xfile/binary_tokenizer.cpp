@@ -90,7 +90,8 @@ XToken BinaryTokenizer::peek() {
             case kTemplate:
                 return XToken::Template;
             default:
-                if ((code >= kFirstPunct && code < kComma) || (code >= kFirstType && code <= kLastType)) {
+                if ((code >= kFirstPunct && code < kComma) ||
+                    (code >= kFirstType && code <= kLastType)) {
                     return XToken::Other;
                 }
                 char text[64];
@@ -251,7 +252,9 @@ void BinaryTokenizer::skipToken() {
     }
 }
 
-std::size_t BinaryTokenizer::maxNumbersLeft() const { return listLeft_ + bytesLeft() / 4; }
+std::size_t BinaryTokenizer::maxNumbersLeft() const {
+    return listLeft_ + bytesLeft() / 4;
+}
 
 std::string BinaryTokenizer::where() const {
     return "offset " + std::to_string(offsetOfData_ + static_cast<std::size_t>(p_ - begin_));

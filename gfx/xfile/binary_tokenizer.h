@@ -12,7 +12,7 @@
 // names and strings with a 32-bit length, and runs of integers or floats in
 // counted lists. Every length is checked against the bytes that remain.
 class BinaryTokenizer {
-public:
+  public:
     // `offsetOfData` is where the data starts in the (unpacked) file, so that
     // errors give offsets a hex dump of the file can find.
     BinaryTokenizer(std::span<const std::uint8_t> data, bool doubles, std::size_t offsetOfData);
@@ -31,7 +31,7 @@ public:
     std::string where() const;
     [[noreturn]] void fail(const std::string& message) const;
 
-private:
+  private:
     enum class List { None, Integers, Floats };
 
     std::size_t bytesLeft() const { return static_cast<std::size_t>(end_ - p_); }

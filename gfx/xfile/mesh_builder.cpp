@@ -22,8 +22,9 @@ std::vector<Matrix> worldMatrices(const std::vector<XFrame>& frames) {
     std::vector<Matrix> world(frames.size());
     for (std::size_t i = 0; i < frames.size(); ++i) {
         const int parent = frames[i].parent;
-        world[i] = parent < 0 ? frames[i].local
-                              : matrixMultiply(frames[i].local, world[static_cast<std::size_t>(parent)]);
+        world[i] = parent < 0
+                       ? frames[i].local
+                       : matrixMultiply(frames[i].local, world[static_cast<std::size_t>(parent)]);
     }
     return world;
 }
@@ -61,8 +62,8 @@ std::vector<std::uint32_t> canonicalNormals(const std::vector<Vector3>& normals)
     std::vector<std::uint32_t> canonical(normals.size());
     for (std::size_t i = 0; i < normals.size(); ++i) {
         const Vector3& n = normals[i];
-        const auto key = std::make_pair(bits(n.x) << 32 | bits(n.y),
-                                        static_cast<std::uint32_t>(bits(n.z)));
+        const auto key =
+            std::make_pair(bits(n.x) << 32 | bits(n.y), static_cast<std::uint32_t>(bits(n.z)));
         canonical[i] = first.emplace(key, static_cast<std::uint32_t>(i)).first->second;
     }
     return canonical;
@@ -72,9 +73,11 @@ std::vector<std::uint32_t> canonicalNormals(const std::vector<Vector3>& normals)
 // in file order, then a copy of a position for each further normal it meets,
 // in the order the faces meet them.
 class VertexSplitter {
-public:
+  public:
     VertexSplitter(const XMesh& mesh, std::vector<MeshVertex>& out, std::size_t base)
-        : out_(out), base_(base), canonical_(canonicalNormals(mesh.normals)),
+        : out_(out),
+          base_(base),
+          canonical_(canonicalNormals(mesh.normals)),
           normalOf_(mesh.positions.size(), kNone) {}
 
     // The local index of the vertex that joins `position` with `normal`.
@@ -86,8 +89,8 @@ public:
             return position;
         }
         if (own == canonical) return position;
-        const auto [it, added] = copies_.emplace(
-            std::uint64_t{position} << 32 | canonical, static_cast<std::uint32_t>(normalOf_.size()));
+        const auto [it, added] = copies_.emplace(std::uint64_t{position} << 32 | canonical,
+                                                 static_cast<std::uint32_t>(normalOf_.size()));
         if (added) {
             out_.push_back(out_[base_ + position]);
             normalOf_.push_back(canonical);
@@ -98,7 +101,7 @@ public:
     // The file normal of each local vertex, kNone where no face used it.
     const std::vector<std::uint32_t>& normals() const { return normalOf_; }
 
-private:
+  private:
     std::vector<MeshVertex>& out_;
     std::size_t base_;
     std::vector<std::uint32_t> canonical_;
@@ -106,7 +109,9 @@ private:
     std::unordered_map<std::uint64_t, std::uint32_t> copies_;  // (position, normal) -> copy
 };
 
-bool isIdentity(const Matrix& m) { return m == matrixIdentity(); }
+bool isIdentity(const Matrix& m) {
+    return m == matrixIdentity();
+}
 
 }  // namespace
 
@@ -146,12 +151,14 @@ MeshData buildMeshData(const XScene& scene) {
         const auto subsetBase = static_cast<std::uint32_t>(out.materials.size());
         for (const XMaterial& m : mesh.materials) out.materials.push_back({m.material, m.texture});
 
-        const Matrix& transform = mesh.frame < 0 ? matrixIdentity() : world[static_cast<std::size_t>(mesh.frame)];
+        const Matrix& transform =
+            mesh.frame < 0 ? matrixIdentity() : world[static_cast<std::size_t>(mesh.frame)];
         const bool moved = !isIdentity(transform);
 
         for (std::size_t i = 0; i < mesh.positions.size(); ++i) {
             MeshVertex v;
-            v.position = moved ? transformPosition(mesh.positions[i], transform) : mesh.positions[i];
+            v.position =
+                moved ? transformPosition(mesh.positions[i], transform) : mesh.positions[i];
             if (mesh.hasTexcoords) {
                 v.u = mesh.texcoords[i].u;
                 v.v = mesh.texcoords[i].v;
@@ -222,9 +229,11 @@ MeshData buildMeshData(const XScene& scene) {
     if (!out.vertices.empty()) {
         out.boundsMin = out.boundsMax = out.vertices.front().position;
         for (const MeshVertex& v : out.vertices) {
-            out.boundsMin = {std::fmin(out.boundsMin.x, v.position.x), std::fmin(out.boundsMin.y, v.position.y),
+            out.boundsMin = {std::fmin(out.boundsMin.x, v.position.x),
+                             std::fmin(out.boundsMin.y, v.position.y),
                              std::fmin(out.boundsMin.z, v.position.z)};
-            out.boundsMax = {std::fmax(out.boundsMax.x, v.position.x), std::fmax(out.boundsMax.y, v.position.y),
+            out.boundsMax = {std::fmax(out.boundsMax.x, v.position.x),
+                             std::fmax(out.boundsMax.y, v.position.y),
                              std::fmax(out.boundsMax.z, v.position.z)};
         }
     }

@@ -23,7 +23,7 @@ std::uint32_t readLE(const std::uint8_t* p, int bytes) {
 
 // Owns one raw-deflate inflater for the whole file.
 class Inflater {
-public:
+  public:
     Inflater() {
         if (inflateInit2(&stream_, -MAX_WBITS) != Z_OK) throw XFileError("cannot start zlib");
     }
@@ -39,7 +39,8 @@ public:
         if (!history.empty()) {
             const std::size_t keep = std::min(history.size(), kWindowSize);
             const auto tail = history.subspan(history.size() - keep);
-            if (inflateSetDictionary(&stream_, tail.data(), static_cast<uInt>(tail.size())) != Z_OK) {
+            if (inflateSetDictionary(&stream_, tail.data(), static_cast<uInt>(tail.size())) !=
+                Z_OK) {
                 return false;
             }
         }
@@ -54,7 +55,7 @@ public:
         return stream_.avail_out == 0;
     }
 
-private:
+  private:
     z_stream stream_{};
 };
 

@@ -26,9 +26,13 @@ constexpr std::array<std::uint8_t, 256> makeClasses() {
 }
 constexpr std::array<std::uint8_t, 256> kClasses = makeClasses();
 
-std::uint8_t classOf(char c) { return kClasses[static_cast<unsigned char>(c)]; }
+std::uint8_t classOf(char c) {
+    return kClasses[static_cast<unsigned char>(c)];
+}
 
-bool startsNumber(char c) { return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.'; }
+bool startsNumber(char c) {
+    return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.';
+}
 
 // Keeps error messages readable whatever bytes the file holds.
 std::string quoted(std::string_view text) {
@@ -127,7 +131,8 @@ std::string TextTokenizer::describeNext() {
 
 std::string_view TextTokenizer::readName() {
     const XToken kind = peek();
-    if (kind != XToken::Name && kind != XToken::Template) fail("expected a name, found " + describeNext());
+    if (kind != XToken::Name && kind != XToken::Template)
+        fail("expected a name, found " + describeNext());
     return readWord();
 }
 
@@ -189,8 +194,9 @@ float TextTokenizer::readFloat() {
 }
 
 void TextTokenizer::expect(XToken kind) {
-    if (peek() != kind) fail(std::string("expected '") + (kind == XToken::OpenBrace ? '{' : '}') +
-                             "', found " + describeNext());
+    if (peek() != kind)
+        fail(std::string("expected '") + (kind == XToken::OpenBrace ? '{' : '}') + "', found " +
+             describeNext());
     ++p_;
 }
 
@@ -231,7 +237,9 @@ std::size_t TextTokenizer::maxNumbersLeft() const {
     return (static_cast<std::size_t>(end_ - p_) + 1) / 2;
 }
 
-std::string TextTokenizer::where() const { return "line " + std::to_string(line_); }
+std::string TextTokenizer::where() const {
+    return "line " + std::to_string(line_);
+}
 
 void TextTokenizer::fail(const std::string& message) const {
     throw XFileError(where() + ": " + message);

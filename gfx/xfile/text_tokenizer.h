@@ -12,7 +12,7 @@
 // blanks: the template counts say how many values follow, and "1,0" in a list
 // is simply two numbers. Numbers are parsed without the C locale.
 class TextTokenizer {
-public:
+  public:
     TextTokenizer(std::span<const std::uint8_t> text, std::size_t firstLine);
 
     XToken peek();
@@ -31,7 +31,7 @@ public:
     std::string where() const;
     [[noreturn]] void fail(const std::string& message) const;
 
-private:
+  private:
     void skipBlanks();
     std::string_view readWord();
     std::string describeNext();

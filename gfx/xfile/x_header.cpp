@@ -26,7 +26,8 @@ XHeader parseXHeader(std::span<const std::uint8_t> bytes) {
         throw XFileError("file too short for a .x header (" + std::to_string(bytes.size()) +
                          " bytes)");
     }
-    if (field(bytes, 0) != "xof ") throw XFileError("not a .x file: it does not start with \"xof \"");
+    if (field(bytes, 0) != "xof ")
+        throw XFileError("not a .x file: it does not start with \"xof \"");
     if (!allDigits(field(bytes, 4))) throw XFileError("header: bad version number");
 
     XHeader header;

@@ -34,11 +34,13 @@ std::uint32_t colorChannel(float value) {
     return static_cast<std::uint32_t>(value * 255.0f + 0.5f);
 }
 
-std::string str(std::size_t n) { return std::to_string(n); }
+std::string str(std::size_t n) {
+    return std::to_string(n);
+}
 
 template <class Tokens>
 class XObjectParser {
-public:
+  public:
     explicit XObjectParser(Tokens& tokens) : t_(tokens) {}
 
     XScene parse() {
@@ -64,7 +66,7 @@ public:
         }
     }
 
-private:
+  private:
     struct Header {
         std::string_view type;
         std::string_view name;
@@ -79,7 +81,8 @@ private:
 
     // Type [name] [<guid>] { [<guid>]
     Header readObjectHeader(int depth) {
-        if (depth > kMaxXNesting) t_.fail("objects nested more than " + str(kMaxXNesting) + " deep");
+        if (depth > kMaxXNesting)
+            t_.fail("objects nested more than " + str(kMaxXNesting) + " deep");
         Header header;
         header.type = t_.readName();
         const XToken next = t_.peek();
@@ -245,7 +248,8 @@ private:
         mesh.faceSizes.reserve(faceCount);
         for (std::uint32_t f = 0; f < faceCount; ++f) {
             const std::uint32_t size = t_.readUInt();
-            if (size < 3) t_.fail("face " + str(f) + " has " + str(size) + " corners, fewer than 3");
+            if (size < 3)
+                t_.fail("face " + str(f) + " has " + str(size) + " corners, fewer than 3");
             if (size > t_.maxNumbersLeft()) {
                 t_.fail("face " + str(f) + " has more corners than the data that follows");
             }
@@ -361,7 +365,8 @@ private:
         }
         // A short list (writers often give a single index for a one-material
         // mesh) leaves the remaining faces with the last material named.
-        if (!mesh.faceMaterials.empty()) mesh.faceMaterials.resize(faceCount, mesh.faceMaterials.back());
+        if (!mesh.faceMaterials.empty())
+            mesh.faceMaterials.resize(faceCount, mesh.faceMaterials.back());
 
         readChildren(
             depth,

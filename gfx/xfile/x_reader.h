@@ -9,7 +9,8 @@
 // The result of reading one .x file: the merged mesh, or why it was refused.
 struct MeshReadResult {
     bool ok = false;
-    std::string error;  // where and what, e.g. "line 12: face 3: vertex index 9 out of range (8 vertices)"
+    std::string
+        error;  // where and what, e.g. "line 12: face 3: vertex index 9 out of range (8 vertices)"
     MeshData mesh;
 };
 

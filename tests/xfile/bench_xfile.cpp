@@ -2,10 +2,10 @@
 // side by side in one run. Both parse from bytes already in memory, so only
 // the parsing is timed. Assimp runs without post-processing steps.
 
-#include <assimp/Importer.hpp>
 #include <assimp/scene.h>
 #include <benchmark/benchmark.h>
 
+#include <assimp/Importer.hpp>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -66,7 +66,7 @@ void assimpImporter(benchmark::State& state, const char* name) {
 
 }  // namespace
 
-#define XFILE_BENCHMARKS(label, file)                                      \
+#define XFILE_BENCHMARKS(label, file)                                         \
     BENCHMARK_CAPTURE(ourReader, label, file)->Unit(benchmark::kMillisecond); \
     BENCHMARK_CAPTURE(assimpImporter, label, file)->Unit(benchmark::kMillisecond)
 

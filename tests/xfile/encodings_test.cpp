@@ -45,7 +45,9 @@ std::vector<std::uint8_t> fullBinary(bool doubles) {
     w.close();
 
     w.object("Frame", "Root");
-    w.object("FrameTransformMatrix").floats({2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 2, 0, 0, 0, 5, 1}).close();
+    w.object("FrameTransformMatrix")
+        .floats({2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 2, 0, 0, 0, 5, 1})
+        .close();
     w.object("Mesh", "Body").ints({4}).floats({0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0});
     w.ints({1, 4, 0, 1, 2, 3});
     w.object("MeshNormals").ints({2}).floats({0, 0, -1, 0, 0, 1}).ints({1, 4, 0, 0, 1, 1}).close();
@@ -92,7 +94,8 @@ TEST(Encodings, BinaryAndCompressedFilesGiveTheTextFilesMesh) {
         {"compressed binary", xtest::compressMsZip(fullBinary(false))},
         // Small blocks make later blocks refer back into earlier ones.
         {"compressed text in 64-byte blocks", xtest::compressMsZip(textBytes, 64)},
-        {"compressed binary (64-bit) in 50-byte blocks", xtest::compressMsZip(fullBinary(true), 50)},
+        {"compressed binary (64-bit) in 50-byte blocks",
+         xtest::compressMsZip(fullBinary(true), 50)},
     };
     for (const Variant& v : variants) {
         const MeshReadResult r = readXFile(v.bytes);

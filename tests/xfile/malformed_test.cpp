@@ -60,9 +60,10 @@ INSTANTIATE_TEST_SUITE_P(
                       "1; 3;0,1,2;;\nMeshMaterialList { 1; 1; 1;; Material { 1;1;1;1;; 0; "
                       "0;0;0;; 0;0;0;; } }\n}\n",
                   "material index 1 out of range (1 materials)"},
-        Malformed{"material list with indices but no material",
-                  kHead + "Mesh M {\n" + kTriangle + "1; 3;0,1,2;;\nMeshMaterialList { 1; 1; 0;; }\n}\n",
-                  "announces 1 materials but holds 0"},
+        Malformed{
+            "material list with indices but no material",
+            kHead + "Mesh M {\n" + kTriangle + "1; 3;0,1,2;;\nMeshMaterialList { 1; 1; 0;; }\n}\n",
+            "announces 1 materials but holds 0"},
         Malformed{"reference to a material that does not exist",
                   kHead + "Mesh M {\n" + kTriangle +
                       "1; 3;0,1,2;;\nMeshMaterialList { 1; 1; 0;;\n{ Missing } }\n}\n",
@@ -102,20 +103,24 @@ INSTANTIATE_TEST_SUITE_P(
                   kHead + "Frame " + std::string(2000, 'n') + " {\n}\n" + frames(0),
                   "longer than 1024 characters"},
         Malformed{"frames nested 200 deep", kHead + frames(200), "nested more than 128 deep"},
-        Malformed{"unknown object nested 200 deep",
-                  kHead + "Junk " + std::string(200, '{') + std::string(200, '}') + "\n" + frames(0),
-                  "nested more than 128 deep"},
-        Malformed{"string never closed",
-                  kHead + "Material X { 1;1;1;1;; 0; 0;0;0;; 0;0;0;; TextureFilename { \"abc; } }\n",
-                  "string not closed"},
-        Malformed{"GUID never closed", kHead + "template T { <1234\n DWORD x; }\n", "GUID not closed"},
+        Malformed{
+            "unknown object nested 200 deep",
+            kHead + "Junk " + std::string(200, '{') + std::string(200, '}') + "\n" + frames(0),
+            "nested more than 128 deep"},
+        Malformed{
+            "string never closed",
+            kHead + "Material X { 1;1;1;1;; 0; 0;0;0;; 0;0;0;; TextureFilename { \"abc; } }\n",
+            "string not closed"},
+        Malformed{"GUID never closed", kHead + "template T { <1234\n DWORD x; }\n",
+                  "GUID not closed"},
         Malformed{"no mesh at all", kHead + "Material X { 1;1;1;1;; 0; 0;0;0;; 0;0;0;; }\n",
                   "no Mesh object"},
         Malformed{"meshes without faces", kHead + "Mesh M {\n" + kTriangle + "0;;\n}\n",
                   "hold no faces"},
         Malformed{"unknown format in the header", "xof 0303abc 0032\n", "unknown format"},
         Malformed{"unknown float size in the header", "xof 0303txt 0016\n", "unknown float size"},
-        Malformed{"not a .x file", "hello world, this is not a mesh", "does not start with \"xof \""},
+        Malformed{"not a .x file", "hello world, this is not a mesh",
+                  "does not start with \"xof \""},
         Malformed{"header cut short", "xof 0303", "too short"}));
 
 // Binary files: the same faults, and those only the binary encoding can have.
@@ -156,18 +161,21 @@ std::vector<MalformedBinary> binaryCases() {
         w.token(6);
         w.dword(0x40000000);  // an integer list claiming a billion values
         w.dword(1);
-        cases.push_back({"list longer than the file", w.bytes(), "integer list of 1073741824 values runs past the end"});
+        cases.push_back({"list longer than the file", w.bytes(),
+                         "integer list of 1073741824 values runs past the end"});
     }
     {
         BinaryWriter w;
         w.object("Mesh", "M").ints({0x10000000}).floats({0, 0, 0});
-        cases.push_back({"vertex count far beyond the data", w.bytes(), "vertex count 268435456 is larger"});
+        cases.push_back(
+            {"vertex count far beyond the data", w.bytes(), "vertex count 268435456 is larger"});
     }
     {
         BinaryWriter w;
         w.token(1);
         w.dword(5000);
-        cases.push_back({"name over 1024 bytes", w.bytes(), "name of 5000 bytes is longer than 1024"});
+        cases.push_back(
+            {"name over 1024 bytes", w.bytes(), "name of 5000 bytes is longer than 1024"});
     }
     {
         BinaryWriter w;
@@ -176,7 +184,8 @@ std::vector<MalformedBinary> binaryCases() {
         cases.push_back({"name cut by the end of the file", w.bytes(), "name runs past the end"});
     }
     cases.push_back({"token cut in half", cutLast(meshStart().bytes(), 1), "runs past the end"});
-    cases.push_back({"odd byte at the end", [] {
+    cases.push_back({"odd byte at the end",
+                     [] {
                          auto b = meshStart().ints({1, 3, 0, 1, 2}).close().bytes();
                          b.push_back(0x0b);
                          return b;
@@ -188,7 +197,8 @@ std::vector<MalformedBinary> binaryCases() {
     cases.push_back({"integer where a coordinate belongs",
                      BinaryWriter().object("Mesh").ints({1, 0, 0, 0}).bytes(),
                      "expected a float, found an integer"});
-    cases.push_back({"object never closed", meshStart().ints({1, 3, 0, 1, 2}).bytes(), "missing '}'"});
+    cases.push_back(
+        {"object never closed", meshStart().ints({1, 3, 0, 1, 2}).bytes(), "missing '}'"});
     return cases;
 }
 
@@ -219,7 +229,8 @@ TEST(MalformedCompressed, FramingFaultsAreRejected) {
     auto smaller = packedTriangle();
     smaller[16] -= 1;
     cases.push_back({"block larger than the declared size", smaller, "beyond the declared size"});
-    cases.push_back({"block cut short", cutLast(packedTriangle(), 3), "runs past the end of the file"});
+    cases.push_back(
+        {"block cut short", cutLast(packedTriangle(), 3), "runs past the end of the file"});
     auto noSize = packedTriangle();
     noSize.resize(18);
     cases.push_back({"size field cut short", noSize, "ends before its size field"});

@@ -14,7 +14,9 @@ namespace {
 
 const std::filesystem::path kPublic = VELBRISK_X_PUBLIC_DIR;
 
-MeshReadResult readPublic(const char* name) { return readXFileFromPath((kPublic / name).string()); }
+MeshReadResult readPublic(const char* name) {
+    return readXFileFromPath((kPublic / name).string());
+}
 
 struct PublicFile {
     const char* name;
@@ -24,7 +26,7 @@ struct PublicFile {
 };
 
 class PublicFiles : public testing::TestWithParam<PublicFile> {
-protected:
+  protected:
     void SetUp() override {
         if (!std::filesystem::is_directory(kPublic)) GTEST_SKIP() << kPublic << " is absent";
     }
@@ -58,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(
         PublicFile{"test_cube_text.x", 12, 1, nullptr},
         PublicFile{"test_cube_binary.x", 12, 1, nullptr},
         PublicFile{"test_cube_compressed.x", 12, 1, nullptr},
-        PublicFile{"anim_test.x", 840, 1, ""},  // an empty texture name is still a name
+        PublicFile{"anim_test.x", 840, 1, ""},            // an empty texture name is still a name
         PublicFile{"BCN_Epileptic.X", 5126, 0, nullptr},  // three meshes, no material list
         PublicFile{"Testwuson.X", 3732, 0, nullptr}),
     [](const testing::TestParamInfo<PublicFile>& info) {
@@ -70,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 class PublicFileChecks : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         if (!std::filesystem::is_directory(kPublic)) GTEST_SKIP() << kPublic << " is absent";
     }

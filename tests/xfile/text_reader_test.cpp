@@ -9,7 +9,8 @@ using xtest::readText;
 
 std::vector<std::uint32_t> subsetIndices(const MeshData& mesh, std::size_t subset) {
     const MeshSubset& s = mesh.subsets.at(subset);
-    return {mesh.indices.begin() + s.firstIndex, mesh.indices.begin() + s.firstIndex + s.indexCount};
+    return {mesh.indices.begin() + s.firstIndex,
+            mesh.indices.begin() + s.firstIndex + s.indexCount};
 }
 
 // Three inline materials, the middle one unused; a pentagon and two triangles.
@@ -81,7 +82,8 @@ TEST(TextReader, KeepsMaterialValuesAndTextureNamesAsStored) {
     EXPECT_EQ(shiny.emissive.b, 0.05f);
     EXPECT_EQ(shiny.ambient, ColorValue{});  // the game sets it, not the reader
     // Backslashes and all, exactly the bytes between the quotes.
-    EXPECT_EQ(r.mesh.materials[0].textureFilename, std::optional<std::string>("textures\\\\paint.png"));
+    EXPECT_EQ(r.mesh.materials[0].textureFilename,
+              std::optional<std::string>("textures\\\\paint.png"));
     EXPECT_EQ(r.mesh.materials[1].textureFilename, std::nullopt);
     EXPECT_EQ(r.mesh.materials[2].textureFilename, std::optional<std::string>(""));
     EXPECT_EQ(r.mesh.materials[1].material.diffuse.a, 0.5f);

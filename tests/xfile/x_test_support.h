@@ -21,12 +21,14 @@ inline std::vector<std::uint8_t> bytesOf(std::string_view text) {
     return {text.begin(), text.end()};
 }
 
-inline MeshReadResult readText(std::string_view text) { return readXFile(bytesOf(text)); }
+inline MeshReadResult readText(std::string_view text) {
+    return readXFile(bytesOf(text));
+}
 
 // Writes the binary encoding token by token, so tests can state a binary file
 // as plainly as a text one.
 class BinaryWriter {
-public:
+  public:
     explicit BinaryWriter(bool doubles = false) : doubles_(doubles) {
         const std::string header = doubles ? "xof 0303bin 0064" : "xof 0303bin 0032";
         bytes_.assign(header.begin(), header.end());
@@ -82,7 +84,7 @@ public:
     void word(std::uint16_t v) { raw(&v, 2); }
     void dword(std::uint32_t v) { raw(&v, 4); }
 
-private:
+  private:
     void raw(const void* p, std::size_t n) {
         const auto* b = static_cast<const std::uint8_t*>(p);
         bytes_.insert(bytes_.end(), b, b + n);
@@ -154,7 +156,8 @@ inline bool sameMesh(const MeshData& a, const MeshData& b, float tolerance = 0) 
             return false;
         }
     }
-    if (a.subsets.size() != b.subsets.size() || a.materials.size() != b.materials.size()) return false;
+    if (a.subsets.size() != b.subsets.size() || a.materials.size() != b.materials.size())
+        return false;
     for (std::size_t i = 0; i < a.subsets.size(); ++i) {
         if (a.subsets[i].firstIndex != b.subsets[i].firstIndex ||
             a.subsets[i].indexCount != b.subsets[i].indexCount) {

@@ -29,8 +29,9 @@ int runMesh(const MeshOptions& options) {
 void addMeshCommand(CLI::App& tool, int& exitStatus) {
     auto options = std::make_shared<MeshOptions>();
     CLI::App* mesh = tool.add_subcommand(
-        "mesh", "Read one .x file as the game does and report its vertices, faces, bounds and "
-                "materials (exit status 1 if the file is rejected)");
+        "mesh",
+        "Read one .x file as the game does and report its vertices, faces, bounds and "
+        "materials (exit status 1 if the file is rejected)");
     mesh->add_option("FILE", options->file, ".x mesh file")->required();
     mesh->add_flag("--json", options->json, "print the report as JSON");
     mesh->callback([options, &exitStatus] { exitStatus = runMesh(*options); });

@@ -28,9 +28,13 @@ std::string numberText(float value) {
     return std::string(text, written.ptr);
 }
 
-nlohmann::ordered_json rgb(const ColorValue& c) { return {number(c.r), number(c.g), number(c.b)}; }
+nlohmann::ordered_json rgb(const ColorValue& c) {
+    return {number(c.r), number(c.g), number(c.b)};
+}
 
-nlohmann::ordered_json vector(const Vector3& v) { return {number(v.x), number(v.y), number(v.z)}; }
+nlohmann::ordered_json vector(const Vector3& v) {
+    return {number(v.x), number(v.y), number(v.z)};
+}
 
 std::string vectorText(const Vector3& v) {
     return "(" + numberText(v.x) + ", " + numberText(v.y) + ", " + numberText(v.z) + ")";
