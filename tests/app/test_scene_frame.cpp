@@ -127,3 +127,39 @@ TEST(SceneFrame, MissingCarIsReportedOnceAndNotDrawn) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SceneObjectLoad, AMissingTextureIsReportedOncePerMaterialAndLeavesItUntextured) {
+    TempFolder folder;
+    fs::copy(VELBRISK_DATA_DIR, folder.path(), fs::copy_options::recursive);
+    fs::remove(folder.path() / "objets/cars/carplate.png");
+    ScopedWorkingDirectory cwd(folder.path());
+    RecordingGraphicsLog log;
+    ScriptedRunResult r;
+    recordFirstFrame(log, &r);
+    ASSERT_EQ(r.boxes.size(), 1u);
+    EXPECT_EQ(r.boxes[0].text, "Impossible de trouver le fichier de texture.");
+    EXPECT_EQ(r.boxes[0].caption, "Erreur");
+    EXPECT_FALSE(r.boxes[0].owned);
+}
+
+TEST(SceneObjectLoad, CopiesShareTheMeshMaterialsAndTextures) {
+    ScopedWorkingDirectory cwd(VELBRISK_DATA_DIR);
+    RecordingDevice device;
+    SceneObject original;
+    ASSERT_EQ(original.load(&device, "objets/cars/mycar.x"), kOk);
+    const std::size_t resources = device.liveResources();
+    SceneObject copy = original;
+    EXPECT_EQ(copy.getMesh(), original.getMesh());
+    EXPECT_EQ(copy.getMaterials(), original.getMaterials());
+    EXPECT_EQ(copy.getTextures(), original.getTextures());
+    EXPECT_EQ(device.liveResources(), resources);  // nothing loaded again
+    // Ambient is set from diffuse on every material.
+    for (std::uint32_t i = 0; i < copy.getMaterialCount(); ++i)
+        EXPECT_EQ(copy.getMaterials()[i].ambient, copy.getMaterials()[i].diffuse);
+    device.release();
+    EXPECT_EQ(device.liveResources(), 0u);
+}
+
+}  // namespace

@@ -90,23 +90,28 @@ const char* kDrive =
     "100 P\n"
     "101-120 Up Left my=5 dt=0.03\n";
 
-TEST(Replay, RenderedAndUnrenderedRunsWriteTheSameTelemetry) {
-    TempFolder tmp;
+// Replay arguments for the drive above, telemetry into `csv` inside `tmp`.
+ReplayArgs driveArgs(const TempFolder& tmp, const char* csv) {
     std::ofstream(tmp.path() / "drive.txt") << kDrive;
     ReplayArgs args;
     args.data = VELBRISK_DATA_DIR;
     args.script = (tmp.path() / "drive.txt").string();
-    args.telemetry = (tmp.path() / "a.csv").string();
+    args.telemetry = (tmp.path() / csv).string();
     args.noRender = true;
+    return args;
+}
+
+TEST(Replay, RenderedAndUnrenderedRunsWriteTheSameTelemetry) {
+    TempFolder tmp;
     const fs::path cwd = fs::current_path();
+    ReplayArgs args = driveArgs(tmp, "a.csv");
     EXPECT_EQ(runReplay(args), 0);
-    fs::current_path(cwd);
+    EXPECT_EQ(fs::current_path(), cwd);
     args.telemetry = (tmp.path() / "b.csv").string();
     args.noRender = false;
     args.screenshots = (tmp.path() / "shots").string();
     args.every = 60;
     EXPECT_EQ(runReplay(args), 0);
-    fs::current_path(cwd);
     const std::string a = slurp(tmp.path() / "a.csv");
     EXPECT_EQ(a, slurp(tmp.path() / "b.csv"));
     EXPECT_EQ(std::count(a.begin(), a.end(), '\n'), 1 + 121);
@@ -116,15 +121,7 @@ TEST(Replay, RenderedAndUnrenderedRunsWriteTheSameTelemetry) {
 
 TEST(Replay, TelemetryMatchesTheSimulationDrivenDirectly) {
     TempFolder tmp;
-    std::ofstream(tmp.path() / "drive.txt") << kDrive;
-    ReplayArgs args;
-    args.data = VELBRISK_DATA_DIR;
-    args.script = (tmp.path() / "drive.txt").string();
-    args.telemetry = (tmp.path() / "a.csv").string();
-    args.noRender = true;
-    const fs::path cwd = fs::current_path();
-    ASSERT_EQ(runReplay(args), 0);
-    fs::current_path(cwd);
+    ASSERT_EQ(runReplay(driveArgs(tmp, "a.csv")), 0);
     const std::string replayed = slurp(tmp.path() / "a.csv");
 
     // The same controls applied straight to a car and a walker.
@@ -181,7 +178,6 @@ TEST(Replay, TelemetryMatchesTheSimulationDrivenDirectly) {
 TEST(Replay, BadArgumentsAndScriptsExitWithTwo) {
     TempFolder tmp;
     std::ofstream(tmp.path() / "bad.txt") << "0 Up\n1 Jump\n";
-    const fs::path cwd = fs::current_path();
     ReplayArgs args;
     args.data = VELBRISK_DATA_DIR;
     args.script = (tmp.path() / "bad.txt").string();
@@ -195,7 +191,6 @@ TEST(Replay, BadArgumentsAndScriptsExitWithTwo) {
     args.noRender = true;
     args.screenshots = (tmp.path() / "s").string();
     EXPECT_EQ(runReplay(args), 2);
-    fs::current_path(cwd);
 }
 
 }  // namespace

@@ -86,7 +86,14 @@ int runReplay(const ReplayArgs& args) {
     const int frames = args.frames >= 0 ? args.frames : (lastScripted >= 0 ? lastScripted + 1 : 600);
 
     // Output paths are taken relative to where the tool was started, before
-    // the run moves into the data folder.
+    // the run moves into the data folder; the folder is left again at the end.
+    struct RestoreWorkingDirectory {
+        fs::path start = fs::current_path();
+        ~RestoreWorkingDirectory() {
+            std::error_code ec;
+            fs::current_path(start, ec);
+        }
+    } restore;
     const fs::path telemetryPath = args.telemetry.empty() ? fs::path() : fs::absolute(args.telemetry);
     const fs::path shotsPath = args.screenshots.empty() ? fs::path() : fs::absolute(args.screenshots);
     if (!args.data.empty()) {
