@@ -37,7 +37,16 @@ nlohmann::ordered_json vector(const Vector3& v) {
 }
 
 std::string vectorText(const Vector3& v) {
-    return "(" + numberText(v.x) + ", " + numberText(v.y) + ", " + numberText(v.z) + ")";
+    // Appended piece by piece: GCC 12 at -O3 warns falsely about chained
+    // `"(" + std::string` concatenation.
+    std::string text = "(";
+    text += numberText(v.x);
+    text += ", ";
+    text += numberText(v.y);
+    text += ", ";
+    text += numberText(v.z);
+    text += ")";
+    return text;
 }
 
 }  // namespace
