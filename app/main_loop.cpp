@@ -50,9 +50,8 @@ int runGame(Platform& platform, const GameOptions& options) {
             if (message.kind != MessageKind::Quit) windowProc(message);
             continue;
         }
-        const std::int64_t now =
-            useCounter ? platform.queryPerformanceCounter()
-                       : static_cast<std::int64_t>(platform.timeGetTime());
+        const std::int64_t now = useCounter ? platform.queryPerformanceCounter()
+                                            : static_cast<std::int64_t>(platform.timeGetTime());
         const float frameTime = static_cast<float>(now - lastCount) * secondsPerTick;
         lastCount = now;
         renderFrame(frameTime);

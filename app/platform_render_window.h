@@ -5,7 +5,7 @@
 
 // Lets the graphics device draw into the platform's window.
 class PlatformRenderWindow : public RenderWindow {
-public:
+  public:
     explicit PlatformRenderWindow(Platform& platform) : platform_(platform) {}
     bool createContext() override { return platform_.createGLContext(); }
     void destroyContext() override { platform_.destroyGLContext(); }
@@ -15,6 +15,6 @@ public:
     void setSwapInterval(int interval) override { platform_.setSwapInterval(interval); }
     void swap() override { platform_.swapBuffers(); }
 
-private:
+  private:
     Platform& platform_;
 };

@@ -36,8 +36,8 @@ struct ScriptedRunResult {
     int exitCode = -1;
     int framesRun = 0;
     std::vector<ScriptedPlatform::Box> boxes;
-    double startUpSeconds = 0;          // wall time from start to the first frame
-    std::vector<double> frameSeconds;   // wall time of each frame routine
+    double startUpSeconds = 0;         // wall time from start to the first frame
+    std::vector<double> frameSeconds;  // wall time of each frame routine
 };
 
 // Runs once; the game's globals are reset before and after.

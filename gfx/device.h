@@ -25,13 +25,13 @@ enum class RenderState : std::uint32_t {
 // Opaque GPU-side objects. They belong to the device that made them and are
 // freed, each once, when that device is released.
 class Mesh {
-public:
+  public:
     virtual ~Mesh() = default;
     virtual std::uint32_t subsetCount() const = 0;
 };
 
 class Texture {
-public:
+  public:
     virtual ~Texture() = default;
 };
 
@@ -39,7 +39,7 @@ public:
 // old device it was written against. The OpenGL device draws; the recording
 // device logs calls for tests; the null device does nothing, fast.
 class Device {
-public:
+  public:
     virtual ~Device() = default;
 
     virtual void clear(std::uint32_t argb, float z, std::uint32_t stencil) = 0;

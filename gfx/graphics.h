@@ -14,7 +14,7 @@ enum class GraphicsKind {
 
 // The graphics object: makes the one device of the game on its window.
 class Graphics {
-public:
+  public:
     virtual ~Graphics() = default;
     // A device on `window`, or nullptr (and kFail) when none can be made.
     virtual Result createDevice(RenderWindow& window, Device** device) = 0;

@@ -12,8 +12,8 @@
 // left-handed coordinates, ready to upload. No OpenGL in here.
 struct MeshVertex {
     Vector3 position;
-    Vector3 normal;           // (0,0,0) when the file has no normals
-    float u = 0, v = 0;       // as stored; v = 0 is the top row of the image
+    Vector3 normal;                    // (0,0,0) when the file has no normals
+    float u = 0, v = 0;                // as stored; v = 0 is the top row of the image
     std::uint32_t color = 0xFFFFFFFF;  // ARGB, only meaningful when hasColors
 };
 

@@ -3,9 +3,9 @@
 // What a device needs from the window it draws into; the application adapts
 // its platform to this so that gfx/ never sees the window system.
 class RenderWindow {
-public:
+  public:
     virtual ~RenderWindow() = default;
-    virtual bool createContext() = 0;   // GL 3.3 core, made current
+    virtual bool createContext() = 0;  // GL 3.3 core, made current
     virtual void destroyContext() = 0;
     virtual bool hasWindow() const = 0;
     virtual void clientSize(int& width, int& height) const = 0;

@@ -9,7 +9,9 @@ std::uint8_t g_keyState[256] = {};
 
 namespace {
 
-bool down(std::uint8_t code) { return (g_keyState[code] & kKeyDown) != 0; }
+bool down(std::uint8_t code) {
+    return (g_keyState[code] & kKeyDown) != 0;
+}
 
 }  // namespace
 

@@ -14,7 +14,7 @@ extern std::uint8_t g_keyState[256];
 // Owns the keyboard and the mouse and the control mode (driving or walking).
 // Set up once at start-up; read once per frame by the frame routine.
 class InputManager {
-public:
+  public:
     explicit InputManager(Platform* platform);
 
     // Creates and sets up both devices, reporting each failed step in a box
@@ -31,7 +31,7 @@ public:
 
     int getCycleLimit() const { return cycleLimit; }
 
-private:
+  private:
     void setUpKeyboard();
     void setUpMouse();
     void report(Result result, const char* text);

@@ -1,6 +1,8 @@
 #include "map/city_map.h"
 
-void CityMap::loadMap(Device* dev) { device = dev; }
+void CityMap::loadMap(Device* dev) {
+    device = dev;
+}
 
 void CityMap::draw() {}
 

@@ -7,7 +7,7 @@ class Device;
 // The city: a library of models and the copies placed from it. Until the map
 // reader lands the city is empty, so the frame draws and collides with nothing.
 class CityMap : public SceneObject {
-public:
+  public:
     void loadMap(Device* dev);
     void draw();
     void collideWithCity(SceneObject& mover);

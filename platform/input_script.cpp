@@ -17,13 +17,27 @@ struct NamedKey {
 };
 
 constexpr NamedKey kScriptKeys[] = {
-    {"Left", Key::Left}, {"Right", Key::Right}, {"Up", Key::Up},     {"Down", Key::Down},
-    {"RControl", Key::RControl}, {"F1", Key::F1}, {"F2", Key::F2}, {"F3", Key::F3},
-    {"F4", Key::F4},     {"F5", Key::F5},       {"F6", Key::F6},   {"F7", Key::F7},
-    {"F8", Key::F8},     {"V", Key::V},         {"P", Key::P},     {"Escape", Key::Escape},
+    {"Left", Key::Left},
+    {"Right", Key::Right},
+    {"Up", Key::Up},
+    {"Down", Key::Down},
+    {"RControl", Key::RControl},
+    {"F1", Key::F1},
+    {"F2", Key::F2},
+    {"F3", Key::F3},
+    {"F4", Key::F4},
+    {"F5", Key::F5},
+    {"F6", Key::F6},
+    {"F7", Key::F7},
+    {"F8", Key::F8},
+    {"V", Key::V},
+    {"P", Key::P},
+    {"Escape", Key::Escape},
 };
 
-bool covers(const ScriptLine& l, int frame) { return frame >= l.first && frame <= l.last; }
+bool covers(const ScriptLine& l, int frame) {
+    return frame >= l.first && frame <= l.last;
+}
 
 // A whole non-negative decimal frame number.
 bool parseFrame(const std::string& s, int& out) {
@@ -114,15 +128,13 @@ std::optional<InputScript> InputScript::parse(const std::string& text, std::stri
         line.sourceLine = lineNo;
         const auto dash = range.find('-');
         const std::string firstText = range.substr(0, dash);
-        if (!parseFrame(firstText, line.first))
-            return fail("bad frame number '" + firstText + "'");
+        if (!parseFrame(firstText, line.first)) return fail("bad frame number '" + firstText + "'");
         line.last = line.first;
         if (dash != std::string::npos) {
             const std::string lastText = range.substr(dash + 1);
             if (!parseFrame(lastText, line.last))
                 return fail("bad frame number '" + lastText + "'");
-            if (line.last < line.first)
-                return fail("range " + range + " ends before it starts");
+            if (line.last < line.first) return fail("range " + range + " ends before it starts");
         }
 
         std::string token;

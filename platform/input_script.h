@@ -14,14 +14,14 @@
 struct ScriptLine {
     int first = 0;
     int last = 0;
-    std::vector<std::uint8_t> keys;      // key codes held in every frame of the range
-    std::vector<MouseEvent> mouse;       // queued in every frame of the range
-    std::optional<float> frameTime;      // dt= for every frame of the range
+    std::vector<std::uint8_t> keys;  // key codes held in every frame of the range
+    std::vector<MouseEvent> mouse;   // queued in every frame of the range
+    std::optional<float> frameTime;  // dt= for every frame of the range
     int sourceLine = 0;
 };
 
 class InputScript {
-public:
+  public:
     void add(ScriptLine line) { lines_.push_back(std::move(line)); }
     const std::vector<ScriptLine>& lines() const { return lines_; }
 
@@ -37,7 +37,7 @@ public:
     // "script:LINE: message".
     static std::optional<InputScript> parse(const std::string& text, std::string& error);
 
-private:
+  private:
     std::vector<ScriptLine> lines_;
 };
 

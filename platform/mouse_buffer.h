@@ -9,7 +9,7 @@
 // arrival order; events that arrive while it is full are dropped, so the
 // first ones of a burst are kept.
 class MouseBuffer {
-public:
+  public:
     void push(MouseEvent e) {
         if (count_ == events_.size()) return;
         events_[(head_ + count_) % events_.size()] = e;
@@ -25,7 +25,7 @@ public:
     void clear() { head_ = count_ = 0; }
     std::size_t size() const { return count_; }
 
-private:
+  private:
     std::array<MouseEvent, kMouseBufferSize> events_{};
     std::size_t head_ = 0;
     std::size_t count_ = 0;

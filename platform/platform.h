@@ -51,7 +51,7 @@ enum class InputDeviceKind { Keyboard, Mouse };
 
 // A keyboard or mouse device, set up in steps that can each fail.
 class InputDevice {
-public:
+  public:
     virtual ~InputDevice() = default;
     virtual Result setDataFormat() = 0;
     virtual Result setCooperativeLevel(std::uint32_t flags) = 0;
@@ -66,12 +66,11 @@ public:
 };
 
 class Platform {
-public:
+  public:
     virtual ~Platform() = default;
 
     // The game's window: outer size (frame included) at the given position.
-    virtual bool createWindow(const char* title, int x, int y, int outerWidth,
-                              int outerHeight) = 0;
+    virtual bool createWindow(const char* title, int x, int y, int outerWidth, int outerHeight) = 0;
     virtual bool hasWindow() const = 0;
     virtual void clientSize(int& width, int& height) const = 0;
     virtual void destroyWindow() = 0;

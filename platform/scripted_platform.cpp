@@ -7,7 +7,7 @@
 // One scripted input device; the keyboard reads the frame's key state, the
 // mouse the frame's buffered events.
 class ScriptedPlatform::Device : public InputDevice {
-public:
+  public:
     Device(ScriptedPlatform& owner, InputDeviceKind kind) : owner_(owner), kind_(kind) {}
 
     Result setDataFormat() override { return step("format"); }
@@ -42,7 +42,7 @@ public:
     }
     bool acquired() const { return acquired_; }
 
-private:
+  private:
     Result step(const char* name) {
         const std::string prefix = kind_ == InputDeviceKind::Keyboard ? "keyboard." : "mouse.";
         return owner_.stepFails(prefix + name) ? kInputGenericFailure : kInputOk;
@@ -78,7 +78,9 @@ bool ScriptedPlatform::createWindow(const char* title, int x, int y, int outerWi
     return true;
 }
 
-bool ScriptedPlatform::hasWindow() const { return windowOpen_; }
+bool ScriptedPlatform::hasWindow() const {
+    return windowOpen_;
+}
 
 void ScriptedPlatform::clientSize(int& width, int& height) const {
     if (window_) {
@@ -95,11 +97,15 @@ void ScriptedPlatform::destroyWindow() {
     windowOpen_ = false;
 }
 
-bool ScriptedPlatform::createGLContext() { return window_ && window_->createGLContext(); }
+bool ScriptedPlatform::createGLContext() {
+    return window_ && window_->createGLContext();
+}
 void ScriptedPlatform::destroyGLContext() {
     if (window_) window_->destroyGLContext();
 }
-void ScriptedPlatform::drawableSize(int& width, int& height) const { clientSize(width, height); }
+void ScriptedPlatform::drawableSize(int& width, int& height) const {
+    clientSize(width, height);
+}
 void ScriptedPlatform::setSwapInterval(int interval) {
     // Offscreen there is nothing to wait for; a visible replay runs flat out too.
     if (window_) window_->setSwapInterval(options_.visible ? 0 : interval);
@@ -148,8 +154,8 @@ float ScriptedPlatform::scriptedFrameTime(int frame) const {
 std::int64_t ScriptedPlatform::queryPerformanceCounter() {
     if (counterReads_++ > 0) {
         const int frame = framesStarted_;
-        const double ticks = static_cast<double>(scriptedFrameTime(frame)) *
-                             static_cast<double>(kTicksPerSecond);
+        const double ticks =
+            static_cast<double>(scriptedFrameTime(frame)) * static_cast<double>(kTicksPerSecond);
         counter_ += static_cast<std::int64_t>(std::llround(ticks));
         beginFrame(frame);
     }

@@ -19,13 +19,13 @@
 // visible one on request, or none at all when nothing is drawn). After the
 // last scripted frame it sends the window a close request.
 class ScriptedPlatform : public Platform {
-public:
+  public:
     struct Options {
         int frames = 1;
         float defaultFrameTime = 1.0f / 60.0f;
-        bool glWindow = true;     // false: no window system at all (nothing drawn)
-        bool visible = false;     // a real window instead of an offscreen one
-        bool echoBoxes = true;    // also write captured boxes to standard error
+        bool glWindow = true;   // false: no window system at all (nothing drawn)
+        bool visible = false;   // a real window instead of an offscreen one
+        bool echoBoxes = true;  // also write captured boxes to standard error
         // Set-up steps that fail, by name: "input", "keyboard", "mouse",
         // "keyboard.format", "keyboard.coop", "keyboard.acquire", "mouse.format",
         // "mouse.coop", "mouse.event", "mouse.buffer", "mouse.acquire".
@@ -79,7 +79,7 @@ public:
 
     class Device;
 
-private:
+  private:
     void beginFrame(int frame);
     bool stepFails(const std::string& step) const { return options_.failingSteps.count(step) != 0; }
 

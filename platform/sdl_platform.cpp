@@ -11,7 +11,7 @@
 // keys meant for another, so while the window lacks the focus every key reads
 // as up (the old game could read the keyboard in the background).
 class SdlPlatform::Keyboard : public InputDevice {
-public:
+  public:
     explicit Keyboard(SdlWindow& window) : window_(window) {}
     Result setDataFormat() override { return kInputOk; }
     Result setCooperativeLevel(std::uint32_t) override { return kInputOk; }
@@ -43,7 +43,7 @@ public:
         return kInputGenericFailure;
     }
 
-private:
+  private:
     SdlWindow& window_;
     bool acquired_ = false;
 };
@@ -52,7 +52,7 @@ private:
 // while acquired. Losing the focus drops the hold; the next read reports the
 // device lost once, then not acquired until the game acquires it again.
 class SdlPlatform::Mouse : public InputDevice {
-public:
+  public:
     explicit Mouse(SdlWindow& window) : window_(window) {}
     Result setDataFormat() override { return kInputOk; }
     Result setCooperativeLevel(std::uint32_t) override { return kInputOk; }
@@ -95,8 +95,9 @@ public:
         if (dy != 0) buffer_.push({kMouseOffsetY, dy});
     }
     void onButton(int index, bool down) {
-        if (acquired_) buffer_.push({kMouseOffsetButton0 + static_cast<std::uint32_t>(index),
-                                     down ? 0x80 : 0});
+        if (acquired_)
+            buffer_.push(
+                {kMouseOffsetButton0 + static_cast<std::uint32_t>(index), down ? 0x80 : 0});
     }
     void onFocusLost() {
         if (!acquired_) return;
@@ -104,7 +105,7 @@ public:
         lostPending_ = true;
     }
 
-private:
+  private:
     SdlWindow& window_;
     MouseBuffer buffer_;
     bool acquired_ = false;
@@ -120,22 +121,35 @@ SdlPlatform::~SdlPlatform() {
     SDL_Quit();
 }
 
-bool SdlPlatform::createWindow(const char* title, int x, int y, int outerWidth,
-                               int outerHeight) {
+bool SdlPlatform::createWindow(const char* title, int x, int y, int outerWidth, int outerHeight) {
     if (!SdlWindow::initVideo(false)) return false;
     return window_.create(title, x, y, outerWidth, outerHeight, true);
 }
 
-bool SdlPlatform::hasWindow() const { return window_.exists(); }
-void SdlPlatform::clientSize(int& width, int& height) const { window_.clientSize(width, height); }
-void SdlPlatform::destroyWindow() { window_.destroy(); }
-bool SdlPlatform::createGLContext() { return window_.createGLContext(); }
-void SdlPlatform::destroyGLContext() { window_.destroyGLContext(); }
+bool SdlPlatform::hasWindow() const {
+    return window_.exists();
+}
+void SdlPlatform::clientSize(int& width, int& height) const {
+    window_.clientSize(width, height);
+}
+void SdlPlatform::destroyWindow() {
+    window_.destroy();
+}
+bool SdlPlatform::createGLContext() {
+    return window_.createGLContext();
+}
+void SdlPlatform::destroyGLContext() {
+    window_.destroyGLContext();
+}
 void SdlPlatform::drawableSize(int& width, int& height) const {
     window_.drawableSize(width, height);
 }
-void SdlPlatform::setSwapInterval(int interval) { window_.setSwapInterval(interval); }
-void SdlPlatform::swapBuffers() { window_.swapBuffers(); }
+void SdlPlatform::setSwapInterval(int interval) {
+    window_.setSwapInterval(interval);
+}
+void SdlPlatform::swapBuffers() {
+    window_.swapBuffers();
+}
 
 bool SdlPlatform::peekMessage(Message& out) {
     if (!posted_.empty()) {
@@ -186,7 +200,9 @@ std::int64_t SdlPlatform::queryPerformanceCounter() {
     return static_cast<std::int64_t>(SDL_GetPerformanceCounter());
 }
 
-std::uint32_t SdlPlatform::timeGetTime() { return SDL_GetTicks(); }
+std::uint32_t SdlPlatform::timeGetTime() {
+    return SDL_GetTicks();
+}
 
 void SdlPlatform::messageBox(bool ownedByWindow, const char* text, const char* caption) {
     if (boxesToStderr_ || !window_.showMessageBox(ownedByWindow, text, caption)) {
@@ -194,7 +210,9 @@ void SdlPlatform::messageBox(bool ownedByWindow, const char* text, const char* c
     }
 }
 
-Result SdlPlatform::createInputSystem() { return kInputOk; }
+Result SdlPlatform::createInputSystem() {
+    return kInputOk;
+}
 
 InputDevice* SdlPlatform::createInputDevice(InputDeviceKind kind) {
     if (kind == InputDeviceKind::Keyboard) {

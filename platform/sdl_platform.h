@@ -10,7 +10,7 @@
 // The real platform: an SDL window, the SDL event queue, SDL's counters,
 // SDL message boxes, the keyboard state and relative mouse motion.
 class SdlPlatform : public Platform {
-public:
+  public:
     // With `boxesToStderr`, message boxes are written to standard error
     // instead of blocking (for runs under test).
     explicit SdlPlatform(bool boxesToStderr = false);
@@ -42,7 +42,7 @@ public:
     class Keyboard;
     class Mouse;
 
-private:
+  private:
     bool boxesToStderr_;
     SdlWindow window_;
     std::deque<Message> posted_;

@@ -11,7 +11,9 @@ struct SdlWindow::State {
 
 SdlWindow::SdlWindow() : state_(std::make_unique<State>()) {}
 
-SdlWindow::~SdlWindow() { destroy(); }
+SdlWindow::~SdlWindow() {
+    destroy();
+}
 
 bool SdlWindow::initVideo(bool offscreen) {
     if (SDL_WasInit(SDL_INIT_VIDEO) != 0) return true;
@@ -60,7 +62,9 @@ bool SdlWindow::create(const char* title, int x, int y, int outerWidth, int oute
     return true;
 }
 
-bool SdlWindow::exists() const { return state_->window != nullptr; }
+bool SdlWindow::exists() const {
+    return state_->window != nullptr;
+}
 
 void SdlWindow::destroy() {
     destroyGLContext();
@@ -76,11 +80,12 @@ void SdlWindow::clientSize(int& width, int& height) const {
 }
 
 bool SdlWindow::hasInputFocus() const {
-    return state_->window &&
-           (SDL_GetWindowFlags(state_->window) & SDL_WINDOW_INPUT_FOCUS) != 0;
+    return state_->window && (SDL_GetWindowFlags(state_->window) & SDL_WINDOW_INPUT_FOCUS) != 0;
 }
 
-unsigned SdlWindow::id() const { return state_->window ? SDL_GetWindowID(state_->window) : 0; }
+unsigned SdlWindow::id() const {
+    return state_->window ? SDL_GetWindowID(state_->window) : 0;
+}
 
 bool SdlWindow::createGLContext() {
     if (!state_->window) return false;
@@ -106,7 +111,9 @@ void SdlWindow::drawableSize(int& width, int& height) const {
     if (state_->window) SDL_GL_GetDrawableSize(state_->window, &width, &height);
 }
 
-void SdlWindow::setSwapInterval(int interval) { SDL_GL_SetSwapInterval(interval); }
+void SdlWindow::setSwapInterval(int interval) {
+    SDL_GL_SetSwapInterval(interval);
+}
 
 void SdlWindow::swapBuffers() {
     if (state_->window && state_->context) SDL_GL_SwapWindow(state_->window);

@@ -6,7 +6,7 @@
 // and by the scripted one (which asks for SDL's offscreen driver instead of a
 // visible window). No SDL type leaks out of this header.
 class SdlWindow {
-public:
+  public:
     SdlWindow();
     ~SdlWindow();
     SdlWindow(const SdlWindow&) = delete;
@@ -35,7 +35,7 @@ public:
     // Holds the mouse in relative mode (hidden cursor) or lets it go.
     void setRelativeMouse(bool on);
 
-private:
+  private:
     struct State;
     std::unique_ptr<State> state_;
 };

@@ -6,7 +6,9 @@ namespace {
 MessageBoxSink g_sink = nullptr;
 }
 
-void setMessageBoxSink(MessageBoxSink sink) { g_sink = sink; }
+void setMessageBoxSink(MessageBoxSink sink) {
+    g_sink = sink;
+}
 
 void showMessageBox(bool ownedByWindow, const char* text, const char* caption) {
     if (g_sink) {

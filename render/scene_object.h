@@ -18,7 +18,7 @@ class Texture;
 // original. GPU resources belong to the device, which frees every one of them
 // exactly once when it is released, before its context goes away.
 class SceneObject {
-public:
+  public:
     SceneObject() = default;
 
     // 0 on success (also when some textures failed), kFail when the mesh failed.
@@ -64,7 +64,7 @@ public:
     const Material* getMaterials() const { return materials.get(); }
     Texture* const* getTextures() const { return textures.get(); }
 
-protected:
+  protected:
     Device* device = nullptr;
     Mesh* mesh = nullptr;
     std::shared_ptr<Material[]> materials;

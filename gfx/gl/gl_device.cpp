@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "gfx/image_data.h"
@@ -87,7 +87,7 @@ ColorValue colorFromArgb(std::uint32_t argb) {
 }
 
 class GlMesh : public Mesh {
-public:
+  public:
     GLuint vao = 0, vbo = 0, ebo = 0;
     std::vector<MeshSubset> subsets;
     bool vertexColors = false;
@@ -102,7 +102,7 @@ public:
 };
 
 class GlTexture : public Texture {
-public:
+  public:
     GLuint id = 0;
     ~GlTexture() override { glDeleteTextures(1, &id); }
 };
@@ -113,9 +113,9 @@ struct GlDevice::Impl {
     GLuint program = 0;
     GLuint framebuffer = 0, colorBuffer = 0, depthBuffer = 0;
     GLuint whiteTexture = 0;
-    GLint uWorld = -1, uView = -1, uProjection = -1, uDiffuse = -1, uAmbient = -1,
-          uEmissive = -1, uGlobalAmbient = -1, uLightDiffuse = -1, uToLight = -1,
-          uLightOn = -1, uVertexColor = -1, uTexture = -1;
+    GLint uWorld = -1, uView = -1, uProjection = -1, uDiffuse = -1, uAmbient = -1, uEmissive = -1,
+          uGlobalAmbient = -1, uLightDiffuse = -1, uToLight = -1, uLightOn = -1, uVertexColor = -1,
+          uTexture = -1;
     Matrix world = matrixIdentity(), view = matrixIdentity(), projection = matrixIdentity();
     bool inScene = false;
     bool lightSet = false, lightEnabled = false;
@@ -171,13 +171,11 @@ GlDevice::GlDevice(RenderWindow& window) : window_(window), impl_(std::make_uniq
     glGenRenderbuffers(1, &d.colorBuffer);
     glBindRenderbuffer(GL_RENDERBUFFER, d.colorBuffer);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width_, height_);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
-                              d.colorBuffer);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, d.colorBuffer);
     glGenRenderbuffers(1, &d.depthBuffer);
     glBindRenderbuffer(GL_RENDERBUFFER, d.depthBuffer);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, width_, height_);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
-                              d.depthBuffer);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, d.depthBuffer);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) return;
 
     // Untextured subsets sample this single white texel.
@@ -202,7 +200,9 @@ GlDevice::GlDevice(RenderWindow& window) : window_(window), impl_(std::make_uniq
     ok_ = glGetError() == GL_NO_ERROR;
 }
 
-GlDevice::~GlDevice() { release(); }
+GlDevice::~GlDevice() {
+    release();
+}
 
 void GlDevice::clear(std::uint32_t argb, float z, std::uint32_t stencil) {
     (void)stencil;  // there is no stencil buffer to clear
@@ -266,9 +266,12 @@ void GlDevice::setTransform(TransformState state, const Matrix& m) {
 
 Matrix GlDevice::getTransform(TransformState state) const {
     switch (state) {
-        case TransformState::World: return impl_->world;
-        case TransformState::View: return impl_->view;
-        case TransformState::Projection: return impl_->projection;
+        case TransformState::World:
+            return impl_->world;
+        case TransformState::View:
+            return impl_->view;
+        case TransformState::Projection:
+            return impl_->projection;
     }
     return matrixIdentity();
 }
@@ -276,7 +279,10 @@ Matrix GlDevice::getTransform(TransformState state) const {
 void GlDevice::setRenderState(RenderState state, std::uint32_t value) {
     switch (state) {
         case RenderState::ZEnable:
-            if (value) glEnable(GL_DEPTH_TEST); else glDisable(GL_DEPTH_TEST);
+            if (value)
+                glEnable(GL_DEPTH_TEST);
+            else
+                glDisable(GL_DEPTH_TEST);
             break;
         case RenderState::ZWriteEnable:
             glDepthMask(value ? GL_TRUE : GL_FALSE);
@@ -315,8 +321,8 @@ void GlDevice::setMaterial(const Material& m) {
 void GlDevice::setTexture(std::uint32_t stage, Texture* texture) {
     if (stage != 0) return;
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, texture ? static_cast<GlTexture*>(texture)->id
-                                         : impl_->whiteTexture);
+    glBindTexture(GL_TEXTURE_2D,
+                  texture ? static_cast<GlTexture*>(texture)->id : impl_->whiteTexture);
 }
 
 Mesh* GlDevice::createMesh(const MeshData& data) {
@@ -381,9 +387,9 @@ void GlDevice::drawSubset(Mesh* mesh, std::uint32_t subset) {
     if (s.indexCount == 0) return;
     glUniform1i(impl_->uVertexColor, m->vertexColors ? 1 : 0);
     glBindVertexArray(m->vao);
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(s.indexCount), GL_UNSIGNED_INT,
-                   reinterpret_cast<void*>(static_cast<std::uintptr_t>(s.firstIndex) *
-                                           sizeof(std::uint32_t)));
+    glDrawElements(
+        GL_TRIANGLES, static_cast<GLsizei>(s.indexCount), GL_UNSIGNED_INT,
+        reinterpret_cast<void*>(static_cast<std::uintptr_t>(s.firstIndex) * sizeof(std::uint32_t)));
     glBindVertexArray(0);
 }
 

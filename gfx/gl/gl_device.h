@@ -12,7 +12,7 @@
 // window changes nothing else. One small GLSL program stands in for the
 // fixed-function lighting of the old API.
 class GlDevice : public Device {
-public:
+  public:
     // Needs a current GL context on `window`; check ok() afterwards.
     explicit GlDevice(RenderWindow& window);
     ~GlDevice() override;
@@ -43,7 +43,7 @@ public:
 
     struct Impl;
 
-private:
+  private:
     RenderWindow& window_;
     std::unique_ptr<Impl> impl_;
     bool ok_ = false;

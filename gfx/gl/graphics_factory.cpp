@@ -9,7 +9,7 @@ namespace {
 
 // The device is made once; the graphics object keeps it and frees it on release.
 class GlGraphics : public Graphics {
-public:
+  public:
     Result createDevice(RenderWindow& window, Device** device) override {
         *device = nullptr;
         if (!window.hasWindow() || !window.createContext()) return kFail;
@@ -33,14 +33,14 @@ public:
     }
     ~GlGraphics() override { release(); }
 
-private:
+  private:
     RenderWindow* window_ = nullptr;
     std::unique_ptr<GlDevice> device_;
 };
 
 template <typename DeviceType>
 class HeadlessGraphics : public Graphics {
-public:
+  public:
     Result createDevice(RenderWindow& window, Device** device) override {
         *device = nullptr;
         if (!window.hasWindow()) return kFail;
@@ -50,7 +50,7 @@ public:
     }
     void release() override { device_.reset(); }
 
-private:
+  private:
     std::unique_ptr<DeviceType> device_;
 };
 
@@ -58,8 +58,10 @@ private:
 
 std::unique_ptr<Graphics> createGraphics(GraphicsKind kind) {
     switch (kind) {
-        case GraphicsKind::OpenGL: return std::make_unique<GlGraphics>();
-        case GraphicsKind::Null: return std::make_unique<HeadlessGraphics<NullDevice>>();
+        case GraphicsKind::OpenGL:
+            return std::make_unique<GlGraphics>();
+        case GraphicsKind::Null:
+            return std::make_unique<HeadlessGraphics<NullDevice>>();
         case GraphicsKind::Recording:
             return std::make_unique<HeadlessGraphics<RecordingDevice>>();
     }

@@ -5,11 +5,11 @@
 namespace {
 
 class NullMesh : public Mesh {
-public:
+  public:
     explicit NullMesh(std::uint32_t subsets) : subsets_(subsets) {}
     std::uint32_t subsetCount() const override { return subsets_; }
 
-private:
+  private:
     std::uint32_t subsets_;
 };
 
@@ -31,34 +31,52 @@ Result NullDevice::endScene() {
 
 void NullDevice::setTransform(TransformState state, const Matrix& m) {
     switch (state) {
-        case TransformState::World: world_ = m; break;
-        case TransformState::View: view_ = m; break;
-        case TransformState::Projection: projection_ = m; break;
+        case TransformState::World:
+            world_ = m;
+            break;
+        case TransformState::View:
+            view_ = m;
+            break;
+        case TransformState::Projection:
+            projection_ = m;
+            break;
     }
 }
 
 Matrix NullDevice::getTransform(TransformState state) const {
     switch (state) {
-        case TransformState::World: return world_;
-        case TransformState::View: return view_;
-        case TransformState::Projection: return projection_;
+        case TransformState::World:
+            return world_;
+        case TransformState::View:
+            return view_;
+        case TransformState::Projection:
+            return projection_;
     }
     return matrixIdentity();
 }
 
 void NullDevice::setRenderState(RenderState state, std::uint32_t value) {
     switch (state) {
-        case RenderState::ZEnable: zEnable_ = value; break;
-        case RenderState::ZWriteEnable: zWriteEnable_ = value; break;
-        case RenderState::Ambient: ambient_ = value; break;
+        case RenderState::ZEnable:
+            zEnable_ = value;
+            break;
+        case RenderState::ZWriteEnable:
+            zWriteEnable_ = value;
+            break;
+        case RenderState::Ambient:
+            ambient_ = value;
+            break;
     }
 }
 
 std::uint32_t NullDevice::renderState(RenderState state) const {
     switch (state) {
-        case RenderState::ZEnable: return zEnable_;
-        case RenderState::ZWriteEnable: return zWriteEnable_;
-        case RenderState::Ambient: return ambient_;
+        case RenderState::ZEnable:
+            return zEnable_;
+        case RenderState::ZWriteEnable:
+            return zWriteEnable_;
+        case RenderState::Ambient:
+            return ambient_;
     }
     return 0;
 }

@@ -9,7 +9,7 @@
 // states) and draws nothing. It stands in for the real one in `--no-render`
 // runs and is the base of the recording device used by tests.
 class NullDevice : public Device {
-public:
+  public:
     void clear(std::uint32_t, float, std::uint32_t) override {}
     Result beginScene() override;
     Result endScene() override;
@@ -31,7 +31,7 @@ public:
     std::uint32_t renderState(RenderState state) const;
     std::size_t liveResources() const { return meshes_.size() + textures_.size(); }
 
-protected:
+  protected:
     Matrix world_ = matrixIdentity();
     Matrix view_ = matrixIdentity();
     Matrix projection_ = matrixIdentity();

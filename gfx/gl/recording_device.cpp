@@ -29,7 +29,7 @@ void RecordingDevice::setTransform(TransformState state, const Matrix& m) {
 
 Matrix RecordingDevice::getTransform(TransformState state) const {
     const_cast<RecordingDevice*>(this)->calls.emplace_back("getTransform",
-                                                          static_cast<std::uint32_t>(state));
+                                                           static_cast<std::uint32_t>(state));
     return NullDevice::getTransform(state);
 }
 

@@ -9,15 +9,15 @@
 // check what a frame asked of the device (the order of drawing, the depth
 // switches around the sky, one material and texture per subset, ...).
 class RecordingDevice : public NullDevice {
-public:
+  public:
     struct Call {
         explicit Call(std::string n, std::uint32_t a_ = 0, std::uint32_t b_ = 0)
             : name(std::move(n)), a(a_), b(b_) {}
-        std::string name;           // "clear", "setTransform", "drawSubset", ...
-        std::uint32_t a = 0;        // state, stage, subset or index
-        std::uint32_t b = 0;        // value
-        Matrix matrix;              // setTransform
-        Material material;          // setMaterial
+        std::string name;              // "clear", "setTransform", "drawSubset", ...
+        std::uint32_t a = 0;           // state, stage, subset or index
+        std::uint32_t b = 0;           // value
+        Matrix matrix;                 // setTransform
+        Material material;             // setMaterial
         const void* object = nullptr;  // texture or mesh
     };
 

@@ -22,8 +22,12 @@ void* operator new(std::size_t size) {
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace {
 
@@ -58,7 +62,9 @@ void runFrames(benchmark::State& state, const char* scriptText) {
     resetGlobals();
 }
 
-void BM_FrameIdle(benchmark::State& state) { runFrames(state, ""); }
+void BM_FrameIdle(benchmark::State& state) {
+    runFrames(state, "");
+}
 void BM_FrameDriving(benchmark::State& state) {
     runFrames(state, "0-999999999 Up Left mx=3 my=1\n");
 }

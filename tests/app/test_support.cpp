@@ -1,8 +1,9 @@
 #include "tests/app/test_support.h"
 
+#include <unistd.h>
+
 #include <atomic>
 #include <cstdlib>
-#include <unistd.h>
 
 #include "app/globals.h"
 #include "gfx/device.h"
@@ -15,7 +16,9 @@ ScopedWorkingDirectory::ScopedWorkingDirectory(const fs::path& dir)
     fs::current_path(dir);
 }
 
-ScopedWorkingDirectory::~ScopedWorkingDirectory() { fs::current_path(previous_); }
+ScopedWorkingDirectory::~ScopedWorkingDirectory() {
+    fs::current_path(previous_);
+}
 
 TempFolder::TempFolder() {
     static std::atomic<int> counter{0};
@@ -34,8 +37,7 @@ Frame grabFrame(const std::string& name) {
     if (g_device) g_device->readBackBuffer(f.rgb, f.width, f.height);
     const char* folder = std::getenv("VELBRISK_TEST_SCREENSHOTS");
     if (folder && !name.empty() && f.width > 0) {
-        writePng((fs::path(folder) / (name + ".png")).string(), f.width, f.height, f.rgb.data(),
-                 3);
+        writePng((fs::path(folder) / (name + ".png")).string(), f.width, f.height, f.rgb.data(), 3);
     }
     return f;
 }
@@ -43,19 +45,19 @@ Frame grabFrame(const std::string& name) {
 namespace {
 
 class LoggingDevice : public RecordingDevice {
-public:
+  public:
     explicit LoggingDevice(RecordingGraphicsLog& log) : log_(log) {}
     void release() override {
         log_.releases.push_back("device");
         RecordingDevice::release();
     }
 
-private:
+  private:
     RecordingGraphicsLog& log_;
 };
 
 class LoggingGraphics : public Graphics {
-public:
+  public:
     explicit LoggingGraphics(RecordingGraphicsLog& log) : log_(log) {}
     Result createDevice(RenderWindow&, Device** device) override {
         *device = nullptr;
@@ -71,7 +73,7 @@ public:
         device_.reset();
     }
 
-private:
+  private:
     RecordingGraphicsLog& log_;
     std::unique_ptr<LoggingDevice> device_;
 };

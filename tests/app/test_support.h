@@ -9,22 +9,22 @@
 
 // Changes the working directory for the life of the object.
 class ScopedWorkingDirectory {
-public:
+  public:
     explicit ScopedWorkingDirectory(const std::filesystem::path& dir);
     ~ScopedWorkingDirectory();
 
-private:
+  private:
     std::filesystem::path previous_;
 };
 
 // A fresh empty folder under the system's temporary folder, removed at the end.
 class TempFolder {
-public:
+  public:
     TempFolder();
     ~TempFolder();
     const std::filesystem::path& path() const { return path_; }
 
-private:
+  private:
     std::filesystem::path path_;
 };
 

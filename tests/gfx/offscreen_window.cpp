@@ -2,6 +2,5 @@
 
 OffscreenWindow::OffscreenWindow(int width, int height) {
     ok_ = SdlWindow::initVideo(true) &&
-          window_.create("Velbrisk test", 0, 0, width, height, false) &&
-          window_.createGLContext();
+          window_.create("Velbrisk test", 0, 0, width, height, false) && window_.createGLContext();
 }

@@ -6,7 +6,7 @@
 // An 800x600 offscreen GL surface (SDL's offscreen driver, Mesa underneath)
 // for tests that draw real pixels without a display.
 class OffscreenWindow : public RenderWindow {
-public:
+  public:
     OffscreenWindow(int width = 800, int height = 600);
     bool ok() const { return ok_; }
     bool createContext() override { return window_.createGLContext(); }
@@ -17,7 +17,7 @@ public:
     void setSwapInterval(int interval) override { window_.setSwapInterval(interval); }
     void swap() override { window_.swapBuffers(); }
 
-private:
+  private:
     SdlWindow window_;
     bool ok_ = false;
 };

@@ -18,8 +18,8 @@ struct Rgb {
 // screen (drawn) or counter-clockwise (culled), with a chosen normal.
 MeshData square(float z, Vector3 normal, bool clockwise = true, float half = 0.5f) {
     MeshData m;
-    const Vector3 corners[4] = {{-half, -half, z}, {-half, half, z}, {half, half, z},
-                                {half, -half, z}};
+    const Vector3 corners[4] = {
+        {-half, -half, z}, {-half, half, z}, {half, half, z}, {half, -half, z}};
     const float uv[4][2] = {{0, 1}, {0, 0}, {1, 0}, {1, 1}};
     for (int i = 0; i < 4; ++i) {
         MeshVertex v;
@@ -45,7 +45,7 @@ Material flat(float r, float g, float b) {
 }
 
 class GlDeviceTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         window = std::make_unique<OffscreenWindow>();
         ASSERT_TRUE(window->ok()) << "no offscreen GL context";
@@ -100,8 +100,8 @@ void expectColor(Rgb got, double r, double g, double b) {
     EXPECT_NEAR(got.b, b, 2.0);
 }
 
-const Vector3 kTowardLight = Vector3(-1 / std::sqrt(18.0f), 4 / std::sqrt(18.0f),
-                                     -1 / std::sqrt(18.0f));
+const Vector3 kTowardLight =
+    Vector3(-1 / std::sqrt(18.0f), 4 / std::sqrt(18.0f), -1 / std::sqrt(18.0f));
 
 TEST_F(GlDeviceTest, ClearFillsEveryPixelWithTheGrey) {
     device->endScene();

@@ -41,10 +41,14 @@ TEST(Matrix, LookAtFromAboveAndBehind) {
     // Eye (0, 10, -10) looking at the origin with up (0, 1, 0): worked by hand.
     const Matrix v = matrixLookAtLH({0, 10, -10}, {0, 0, 0}, {0, 1, 0});
     const float r = 1.0f / std::sqrt(2.0f);
-    const float expected[16] = {1, 0, 0,  0,   //
-                                0, r, -r, 0,   //
-                                0, r, r,  0,   //
-                                0, 0, 10 * std::sqrt(2.0f), 1};
+    const float expected[16] = {1, 0, 0,
+                                0,  //
+                                0, r, -r,
+                                0,  //
+                                0, r, r,
+                                0,  //
+                                0, 0, 10 * std::sqrt(2.0f),
+                                1};
     expectMatrix(v, expected);
 }
 
@@ -52,10 +56,14 @@ TEST(Matrix, PerspectiveMapsNearToZeroAndFarToOne) {
     const float fov = 0.785398185f;
     const Matrix p = matrixPerspectiveFovLH(fov, 1.3f, 1.0f, 500.0f);
     const float ys = 1.0f / std::tan(fov / 2);  // 2.41421...
-    const float expected[16] = {ys / 1.3f, 0, 0, 0,  //
-                                0, ys, 0, 0,         //
-                                0, 0, 500.0f / 499.0f, 1,  //
-                                0, 0, -500.0f / 499.0f, 0};
+    const float expected[16] = {ys / 1.3f, 0,  0,
+                                0,  //
+                                0,         ys, 0,
+                                0,  //
+                                0,         0,  500.0f / 499.0f,
+                                1,  //
+                                0,         0,  -500.0f / 499.0f,
+                                0};
     expectMatrix(p, expected);
     const Vector4 nearPoint = transformPoint({0, 0, 1}, p);
     const Vector4 farPoint = transformPoint({0, 0, 500}, p);

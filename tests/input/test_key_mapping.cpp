@@ -25,8 +25,8 @@ struct Played {
 };
 
 Played play(const std::string& scriptText, int frames,
-         std::function<void(int, ScriptedPlatform&)> afterFrame = nullptr,
-         std::set<std::string> failing = {}) {
+            std::function<void(int, ScriptedPlatform&)> afterFrame = nullptr,
+            std::set<std::string> failing = {}) {
     ScopedWorkingDirectory cwd(VELBRISK_DATA_DIR);
     std::string error;
     auto script = InputScript::parse(scriptText, error);
@@ -87,9 +87,9 @@ TEST(KeyMapping, ArrowsOnFootWalkAndTheLaterRowOfAPairWins) {
     // Frame 0 leaves the car; frame times are 0.1 s; at yaw 0 forward is -z
     // and left is +x.
     const Played run = play("0 P\n1 Up Down\n2 Left Right\n3 Up Left", 4);
-    const Vector3 a = run.frames[0].walker, b = run.frames[1].walker,
-                  c = run.frames[2].walker, d = run.frames[3].walker;
-    EXPECT_FLOAT_EQ(b.z - a.z, 3.0f);   // backward at 30
+    const Vector3 a = run.frames[0].walker, b = run.frames[1].walker, c = run.frames[2].walker,
+                  d = run.frames[3].walker;
+    EXPECT_FLOAT_EQ(b.z - a.z, 3.0f);  // backward at 30
     EXPECT_FLOAT_EQ(b.x - a.x, 0.0f);
     EXPECT_FLOAT_EQ(c.x - b.x, -1.5f);  // right at 15
     EXPECT_FLOAT_EQ(d.z - c.z, -3.0f);
@@ -116,7 +116,8 @@ TEST(KeyMapping, HandbrakeActsWhileRightCtrlIsHeldAndLetsGoAfter) {
 
 TEST(MouseLook, FiveHundredCountsTurnOneRadianWhateverTheSplit) {
     const float one = play("0 mx=500", 1).frames.back().walkerRotation.y;
-    const float five = play("0 mx=100 mx=100 mx=100 mx=100 mx=100", 1).frames.back().walkerRotation.y;
+    const float five =
+        play("0 mx=100 mx=100 mx=100 mx=100 mx=100", 1).frames.back().walkerRotation.y;
     EXPECT_NEAR(one, 1.0f, 1e-6f);
     EXPECT_NEAR(five, 1.0f, 1e-6f);
     // A frame without events changes nothing.

@@ -55,19 +55,13 @@ TEST(ReplayScript, MalformedLinesAreRejectedWithTheirLineNumber) {
         const char* text;
         const char* error;
     } cases[] = {
-        {"0 Up\nx Up\n", "script:2: "},
-        {"5-3 Up\n", "script:1: "},
-        {"0- Up\n", "script:1: "},
-        {"-1 Up\n", "script:1: "},
-        {"0 up\n", "script:1: "},       // key names are case-sensitive
-        {"0 Shift\n", "script:1: "},
-        {"0 mx=\n", "script:1: "},
-        {"0 mx=1.5\n", "script:1: "},
-        {"0 my=99999999999\n", "script:1: "},
-        {"\n\n0 dt=-1\n", "script:3: "},
-        {"0 dt=abc\n", "script:1: "},
-        {"0 dt=inf\n", "script:1: "},
-        {"1.5 Up\n", "script:1: "},
+        {"0 Up\nx Up\n", "script:2: "},  {"5-3 Up\n", "script:1: "},
+        {"0- Up\n", "script:1: "},       {"-1 Up\n", "script:1: "},
+        {"0 up\n", "script:1: "},  // key names are case-sensitive
+        {"0 Shift\n", "script:1: "},     {"0 mx=\n", "script:1: "},
+        {"0 mx=1.5\n", "script:1: "},    {"0 my=99999999999\n", "script:1: "},
+        {"\n\n0 dt=-1\n", "script:3: "}, {"0 dt=abc\n", "script:1: "},
+        {"0 dt=inf\n", "script:1: "},    {"1.5 Up\n", "script:1: "},
     };
     for (const auto& c : cases) {
         std::string error;
@@ -163,9 +157,8 @@ TEST(Replay, TelemetryMatchesTheSimulationDrivenDirectly) {
     char expected[512];
     std::snprintf(expected, sizeof expected, "120,%.9g,0,%.9g,%.9g,%.9g,%.9g,%.9g,%.9g,%.9g,%.9g",
                   double(0.03f), double(car.getPosition().x), double(car.getPosition().y),
-                  double(car.getPosition().z), double(car.getYaw()),
-                  double(car.getVelocity().x), double(car.getVelocity().z),
-                  double(car.getSpeed()), double(car.getYawRate()));
+                  double(car.getPosition().z), double(car.getYaw()), double(car.getVelocity().x),
+                  double(car.getVelocity().z), double(car.getSpeed()), double(car.getYawRate()));
     EXPECT_EQ(lastLine.rfind(expected, 0), 0u) << lastLine << "\nvs\n" << expected;
     char walkerCols[256];
     std::snprintf(walkerCols, sizeof walkerCols, ",%.9g,%.9g,%.9g,%.9g,%.9g,",

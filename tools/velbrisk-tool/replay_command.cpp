@@ -1,7 +1,6 @@
 #include "tools/velbrisk-tool/replay_command.h"
 
 #include <CLI/CLI.hpp>
-
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -23,8 +22,9 @@ void addReplayCommand(CLI::App& tool, int& exitStatus) {
     auto shared = std::make_shared<ReplayArgs>();
     ReplayArgs& args = *shared;
     CLI::App* cmd = tool.add_subcommand(
-        "replay", "Run the game from a data folder with scripted input; write telemetry and "
-                  "screenshots");
+        "replay",
+        "Run the game from a data folder with scripted input; write telemetry and "
+        "screenshots");
     cmd->add_option("--data", args.data, "Data folder (holds maps/ and objets/)");
     cmd->add_option("--script", args.script, "Input script (keys, mouse events, frame times)");
     cmd->add_option("--frames", args.frames, "Frames to run (default: through the script)")
@@ -62,8 +62,9 @@ double percentile(std::vector<double> values, double p) {
 
 int runReplay(const ReplayArgs& args) {
     if (args.noRender && (!args.screenshots.empty() || args.window)) {
-        std::fprintf(stderr, "replay: --no-render draws nothing; it cannot take --screenshots "
-                             "or --window\n");
+        std::fprintf(stderr,
+                     "replay: --no-render draws nothing; it cannot take --screenshots "
+                     "or --window\n");
         return 2;
     }
 
@@ -83,7 +84,8 @@ int runReplay(const ReplayArgs& args) {
         script = std::move(*parsed);
         for (const ScriptLine& l : script.lines()) lastScripted = std::max(lastScripted, l.last);
     }
-    const int frames = args.frames >= 0 ? args.frames : (lastScripted >= 0 ? lastScripted + 1 : 600);
+    const int frames =
+        args.frames >= 0 ? args.frames : (lastScripted >= 0 ? lastScripted + 1 : 600);
 
     // Output paths are taken relative to where the tool was started, before
     // the run moves into the data folder; the folder is left again at the end.
@@ -94,8 +96,10 @@ int runReplay(const ReplayArgs& args) {
             fs::current_path(start, ec);
         }
     } restore;
-    const fs::path telemetryPath = args.telemetry.empty() ? fs::path() : fs::absolute(args.telemetry);
-    const fs::path shotsPath = args.screenshots.empty() ? fs::path() : fs::absolute(args.screenshots);
+    const fs::path telemetryPath =
+        args.telemetry.empty() ? fs::path() : fs::absolute(args.telemetry);
+    const fs::path shotsPath =
+        args.screenshots.empty() ? fs::path() : fs::absolute(args.screenshots);
     if (!args.data.empty()) {
         if (!isDataFolder(args.data)) {
             std::fprintf(stderr, "replay: '%s' is not a data folder (no maps/ or objets/)\n",

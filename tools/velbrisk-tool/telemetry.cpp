@@ -4,7 +4,9 @@
 
 namespace {
 
-void put(std::FILE* out, float v) { std::fprintf(out, ",%.9g", static_cast<double>(v)); }
+void put(std::FILE* out, float v) {
+    std::fprintf(out, ",%.9g", static_cast<double>(v));
+}
 
 }  // namespace
 

@@ -6,12 +6,12 @@
 // camera, in the column order other programs rely on. Floats are printed with
 // nine significant digits, so every 32-bit value reads back exactly.
 class TelemetryWriter {
-public:
+  public:
     explicit TelemetryWriter(std::FILE* out) : out_(out) {}
     void writeHeader();
     // The game's globals as the frame routine left them.
     void writeRow(int frame, float frameTime);
 
-private:
+  private:
     std::FILE* out_;
 };
