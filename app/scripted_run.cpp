@@ -43,7 +43,10 @@ void afterFrame(void* context, float frameTime) {
 
 ScriptedRunResult runScripted(const ScriptedRunOptions& options) {
     ScriptedRunResult result;
-    result.frameSeconds.reserve(static_cast<std::size_t>(options.frames > 0 ? options.frames : 0));
+    // Room for the frame timings up front, so frames do not allocate; very
+    // long runs (beyond four million frames) grow it now and then.
+    const int reserved = options.frames < (1 << 22) ? options.frames : (1 << 22);
+    result.frameSeconds.reserve(static_cast<std::size_t>(reserved > 0 ? reserved : 0));
     ScriptedPlatform::Options platformOptions;
     platformOptions.frames = options.frames;
     platformOptions.defaultFrameTime = options.frameTime;
