@@ -55,6 +55,7 @@ ScriptedRunResult runScripted(const ScriptedRunOptions& options) {
     platformOptions.echoBoxes = options.echoBoxes;
     platformOptions.failingSteps = options.failingInputSteps;
     platformOptions.failWindow = options.failWindow;
+    platformOptions.performanceCounter = options.performanceCounter;
     ScriptedPlatform platform(options.script, platformOptions);
 
     RunState state;

@@ -23,6 +23,7 @@ struct ScriptedRunOptions {
     bool echoBoxes = false;
     std::set<std::string> failingInputSteps;
     bool failWindow = false;
+    bool performanceCounter = true;  // false: the millisecond clock times frames
     // Makes the graphics object instead of `graphics`, when set.
     std::function<std::unique_ptr<Graphics>()> makeGraphics;
     // After start-up (scene loaded, input set up), before the first frame.

@@ -141,17 +141,17 @@ void ScriptedPlatform::postQuitMessage(int exitCode) {
 }
 
 bool ScriptedPlatform::queryPerformanceFrequency(std::int64_t& frequency) {
-    frequency = kTicksPerSecond;
-    return true;
+    frequency = options_.performanceCounter ? kTicksPerSecond : 0;
+    return options_.performanceCounter;
 }
 
 float ScriptedPlatform::scriptedFrameTime(int frame) const {
     return script_.frameTime(frame, options_.defaultFrameTime);
 }
 
-// The first read is the timer's start; every later read begins a frame and
-// advances the counter by exactly that frame's scripted time.
-std::int64_t ScriptedPlatform::queryPerformanceCounter() {
+// The first clock read is the timer's start; every later read begins a frame
+// and advances the clock by exactly that frame's scripted time.
+void ScriptedPlatform::readClock() {
     if (counterReads_++ > 0) {
         const int frame = framesStarted_;
         const double ticks =
@@ -159,11 +159,18 @@ std::int64_t ScriptedPlatform::queryPerformanceCounter() {
         counter_ += static_cast<std::int64_t>(std::llround(ticks));
         beginFrame(frame);
     }
+}
+
+std::int64_t ScriptedPlatform::queryPerformanceCounter() {
+    readClock();
     return counter_;
 }
 
+// Without the counter the game reads this millisecond clock instead: it
+// moves in whole milliseconds, so short frames come out as 0 or 0.001 s.
 std::uint32_t ScriptedPlatform::timeGetTime() {
-    return static_cast<std::uint32_t>(counter_ * 1000 / kTicksPerSecond);
+    if (!options_.performanceCounter) readClock();
+    return static_cast<std::uint32_t>(counter_ / (kTicksPerSecond / 1000));
 }
 
 void ScriptedPlatform::beginFrame(int frame) {

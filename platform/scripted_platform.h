@@ -31,6 +31,8 @@ class ScriptedPlatform : public Platform {
         // "mouse.coop", "mouse.event", "mouse.buffer", "mouse.acquire".
         std::set<std::string> failingSteps;
         bool failWindow = false;
+        // false: no high-resolution counter, the millisecond clock is used.
+        bool performanceCounter = true;
     };
 
     struct Box {
@@ -80,6 +82,7 @@ class ScriptedPlatform : public Platform {
     class Device;
 
   private:
+    void readClock();
     void beginFrame(int frame);
     bool stepFails(const std::string& step) const { return options_.failingSteps.count(step) != 0; }
 

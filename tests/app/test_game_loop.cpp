@@ -54,6 +54,21 @@ TEST(GameLoop, ScriptedFrameTimesReachTheFrameRoutineUnchanged) {
     EXPECT_EQ(seen, expected);
 }
 
+TEST(GameLoop, WithoutACounterFramesAreTimedInWholeMilliseconds) {
+    ScopedWorkingDirectory cwd(VELBRISK_DATA_DIR);
+    ScriptedRunOptions options;
+    options.graphics = GraphicsKind::Null;
+    options.performanceCounter = false;
+    options.frames = 5;
+    // Frames of 2^-11 s (about 0.49 ms): the millisecond clock reads 0, 0, 1,
+    // 1, 2 at their ends.
+    options.frameTime = 0.00048828125f;
+    std::vector<float> seen;
+    options.afterFrame = [&](int, float dt) { seen.push_back(dt); };
+    runScripted(options);
+    EXPECT_EQ(seen, (std::vector<float>{0.0f, 0.0f, 0.001f, 0.0f, 0.001f}));
+}
+
 TEST(GameLoop, CloseEndsTheLoopAndReleasesTheDeviceFirst) {
     ScopedWorkingDirectory cwd(VELBRISK_DATA_DIR);
     RecordingGraphicsLog log;
