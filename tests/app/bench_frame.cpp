@@ -4,30 +4,11 @@
 // frame on (a counting operator new), which must be zero.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "app/game.h"
 #include "app/globals.h"
 #include "platform/scripted_platform.h"
 #include "tests/app/test_support.h"
-
-namespace {
-std::atomic<long> g_allocations{0};
-}
-
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
+#include "tests/support/counting_allocator.h"
 
 namespace {
 
@@ -51,13 +32,13 @@ void runFrames(benchmark::State& state, const char* scriptText) {
     platform.queryPerformanceCounter();  // frame 0 begins
     renderFrame(1.0f / 60.0f);           // the first frame may warm things up
 
-    const long before = g_allocations.load();
+    const long before = allocationCount();
     for (auto _ : state) {
         platform.queryPerformanceCounter();  // next scripted frame: keys and mouse
         renderFrame(1.0f / 60.0f);
     }
     state.counters["allocations"] =
-        benchmark::Counter(static_cast<double>(g_allocations.load() - before));
+        benchmark::Counter(static_cast<double>(allocationCount() - before));
     shutdown();
     resetGlobals();
 }

@@ -1,33 +1,8 @@
 // Cost of one car dynamics step, and proof that it allocates nothing.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "sim/car.h"
-
-namespace {
-std::atomic<long> allocationCount{0};
-}  // namespace
-
-// Every allocation of this program passes through here and is counted. GCC
-// takes the free() in the matching delete for a mismatch with new; it is the
-// pair replaced together here, so the warning does not apply.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    allocationCount.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-#pragma GCC diagnostic pop
+#include "tests/support/counting_allocator.h"
 
 namespace {
 
@@ -41,7 +16,7 @@ void BM_CarSimulate(benchmark::State& state) {
         car.simulate(1.0f / 60.0f);
     }
     long frame = 0;
-    const long before = allocationCount.load();
+    const long before = allocationCount();
     for (auto _ : state) {
         car.adjustThrottle((frame & 64) ? -1.0f : 1.0f);
         car.setThrottleHeld(true);
@@ -51,7 +26,7 @@ void BM_CarSimulate(benchmark::State& state) {
         benchmark::DoNotOptimize(car);
         ++frame;
     }
-    const long allocations = allocationCount.load() - before;
+    const long allocations = allocationCount() - before;
     state.counters["allocations"] = static_cast<double>(allocations);
     state.counters["speed"] = car.getSpeed();
     if (allocations != 0) state.SkipWithError("Car::simulate allocated memory");
