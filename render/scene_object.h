@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "collision/collision_body.h"
 #include "gfx/material.h"
 #include "gfx/math/vector3.h"
 
@@ -12,12 +13,13 @@ class Texture;
 
 // The one drawable thing of the game: a mesh with its materials and textures,
 // a transform, and the motion and footprint state that the simulation and the
-// collision code work on. Car, Walker, SkyDome and CityMap derive from it.
+// collision code work on (the CollisionBody part). Car, Walker, SkyDome and
+// CityMap derive from it.
 //
 // A member-wise copy shares the loaded mesh, materials and textures with the
 // original. GPU resources belong to the device, which frees every one of them
 // exactly once when it is released, before its context goes away.
-class SceneObject {
+class SceneObject : public CollisionBody {
   public:
     SceneObject() = default;
 
@@ -25,8 +27,6 @@ class SceneObject {
     std::int32_t load(Device* dev, const char* fileName);
     // Sets the world transform and draws every subset.
     void draw();
-    // Recomputes the footprint corners from position, yaw, length and width.
-    void updateCorners();
 
     Vector3 getPosition() const { return position; }
     void setPosition(Vector3 p) { position = p; }
@@ -71,17 +71,5 @@ class SceneObject {
     std::shared_ptr<Texture*[]> textures;
     std::uint32_t materialCount = 0;
 
-    Vector3 position{0, 0, 0};
-    Vector3 rotation{0, 0, 0};
-    Vector3 velocity{0, 0, 0};
-    float speed = 0;
     Vector3 scale{1, 1, 1};
-    float boundingRadius = 0;
-    Vector3 corners[4] = {};
-    float footprintLength = 0;
-    float footprintWidth = 0;
-    Vector3 contactEdgeStart{0, 0, 0};
-    Vector3 contactEdgeEnd{0, 0, 0};
-    Vector3 contactNormal{0, 0, 0};
-    float pushDistance = 0;
 };
