@@ -10,8 +10,8 @@
 
 namespace {
 
-// A map file the game cannot read is worth telling the player about once;
-// the game still runs, with the part of the city that file would have given.
+// Map file names are looked up like the meshes they name (folder separators
+// and letter case as on the game's first platform).
 std::FILE* openMapFile(const char* path, MapProblems* problems) {
     std::FILE* file = std::fopen(resolveDataPath(path).c_str(), "r");
     if (!file) {
@@ -21,6 +21,8 @@ std::FILE* openMapFile(const char* path, MapProblems* problems) {
     return file;
 }
 
+// A map file the game cannot read is worth telling the player about once;
+// the game still runs, without the part of the city that file would give.
 void showUnreadable(const char* path) {
     char text[320];
     std::snprintf(text, sizeof text, "Impossible d'ouvrir le fichier %s", path);
