@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "collision/collision_response.h"
 #include "gfx/device.h"
 #include "gfx/image/data_path.h"
 #include "render/message_box.h"
@@ -156,5 +157,14 @@ void CityMap::draw() {
     }
 }
 
-// The collision pass against the city's solid objects is not wired up yet.
-void CityMap::collideWithCity(SceneObject&) {}
+// Only five fixed entries are solid. One that no good record filled (or that
+// copies an empty library slot) is left out rather than tested as a
+// zero-sized box at the origin.
+bool CityMap::collideWithCity(SceneObject& mover) {
+    CollisionBody* targets[kCollidableEntries.size()];
+    for (std::size_t i = 0; i < kCollidableEntries.size(); ++i) {
+        const int k = kCollidableEntries[i];
+        targets[i] = placedInfo[k].active ? &placed[k] : nullptr;
+    }
+    return collideWithBodies(mover, targets, kCollidableEntries.size());
+}

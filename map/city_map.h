@@ -40,7 +40,9 @@ class CityMap : public SceneObject {
 
     // Draws placed entries 0 to placedCount - 1 that hold a model.
     void draw();
-    void collideWithCity(SceneObject& mover);
+    // Pushes the mover out of the city's solid objects; true when the last
+    // of them touched it.
+    bool collideWithCity(SceneObject& mover);
 
     std::int32_t getLibraryCount() const { return libraryCount; }
     std::int32_t getPlacedCount() const { return placedCount; }
