@@ -1,8 +1,21 @@
+# Warnings as errors are for our own presets and CI, where the compiler is
+# known; a packager's or an IDE's plain configure must not stop on a warning a
+# newer compiler invents.
+option(VELBRISK_WERROR "Treat compiler warnings as errors" OFF)
+
+# Every target of ours computes single-precision results the same way on every
+# machine: no fused multiply-add contraction, whatever the target CPU offers.
+# Replays depend on telemetry being identical byte for byte.
+add_compile_options(-ffp-contract=off)
+
 # Strict warnings on our own code only; third-party headers come in as SYSTEM.
 # No -ffast-math anywhere: the car and the collision code rely on IEEE
 # infinities and not-a-number propagating.
 function(velbrisk_strict target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror -fno-fast-math)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -fno-fast-math)
+  if(VELBRISK_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
 endfunction()
 
 # Adds every direct subfolder of the current folder that has a CMakeLists.txt,

@@ -1,5 +1,10 @@
 # Sourced by scripts/run and scripts/test: installs the Debian packages that
 # are missing, through sudo when not root. Quiet and quick when all are there.
+#
+# Every program a script or a test runs comes from one of the packages below
+# or from Debian's essential set (bash, coreutils, dash, grep, dpkg, apt).
+# When a test starts calling a new program, add its package here, or a fresh
+# machine fails where a developer's machine passes.
 
 velbrisk_install_packages() {
     local missing=()
@@ -13,21 +18,35 @@ velbrisk_install_packages() {
     echo "Installing: ${missing[*]}"
     local sudo=""
     if [ "$(id -u)" -ne 0 ]; then
+        if ! command -v sudo >/dev/null; then
+            echo "Missing packages and no sudo: run as root or install ${missing[*]}" >&2
+            return 1
+        fi
         sudo="sudo"
     fi
     $sudo apt-get update -qq
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
+# To build and start the game (scripts/run), and to build everything else.
 VELBRISK_BUILD_PACKAGES=(
-    build-essential cmake ninja-build pkg-config
+    build-essential # gcc, g++, make
+    cmake           # cmake, ctest; also runs tests/xfile/run_tool.cmake
+    ninja-build     # ninja, the presets' generator
+    pkg-config      # finds SDL2 and epoxy
     libsdl2-dev libepoxy-dev zlib1g-dev libstb-dev libcli11-dev nlohmann-json3-dev
     libgtest-dev libgmock-dev libbenchmark-dev
-    libgl1-mesa-dri libegl-mesa0 libegl1
+    libgl1-mesa-dri libegl-mesa0 libegl1 # Mesa's software rasterizer, offscreen GL
 )
 
+# Only for scripts/test: the window test, the fuzzer and the Assimp comparison.
 VELBRISK_TEST_PACKAGES=(
-    xvfb xauth xdotool x11-utils
-    clang libclang-rt-14-dev
-    libassimp-dev
+    xvfb                # Xvfb, the private X server of scripts/test
+    x11-utils           # xdpyinfo: is the X server up
+    xdotool             # xdotool: find the game's window, press keys
+    x11-apps            # xwd: screenshots of the game's window
+    libx11-dev          # Xlib for tests/e2e/send_close
+    clang               # clang, clang++ for scripts/fuzz-xfile
+    libclang-rt-14-dev  # libFuzzer and the sanitizer runtimes
+    libassimp-dev       # tests/xfile/bench_xfile only; skipped without it
 )

@@ -65,11 +65,12 @@ TEST(DdsDecoder, Dxt3ExplicitAlphaAndAlwaysFourColours) {
 DdsBuilder dxt5Ramp(std::uint8_t a0, std::uint8_t a1) {
     std::uint64_t bits = 0;
     for (int i = 0; i < 16; ++i) bits |= std::uint64_t(i % 8) << (3 * i);
-    DdsBuilder dds(4, 4);
-    dds.fourCc("DXT5").data({a0, a1});
-    for (int k = 0; k < 6; ++k) dds.data({std::uint8_t(bits >> (8 * k))});
-    dds.data16({0xFFFF, 0x0000}).data({0, 0, 0, 0});
-    return dds;
+    const auto index = [bits](int k) { return std::uint8_t(bits >> (8 * k)); };
+    return DdsBuilder(4, 4)
+        .fourCc("DXT5")
+        .data({a0, a1, index(0), index(1), index(2), index(3), index(4), index(5)})
+        .data16({0xFFFF, 0x0000})
+        .data({0, 0, 0, 0});
 }
 
 TEST(DdsDecoder, Dxt5AlphaPalettes) {
