@@ -4,8 +4,7 @@
 
 class Device;
 
-// The city: a library of models and the copies placed from it. Until the map
-// reader lands the city is empty, so the frame draws and collides with nothing.
+// The city: a library of models and the copies placed from it.
 class CityMap : public SceneObject {
   public:
     void loadMap(Device* dev);

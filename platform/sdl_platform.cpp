@@ -14,7 +14,7 @@ class SdlPlatform::Keyboard : public InputDevice {
   public:
     explicit Keyboard(SdlWindow& window) : window_(window) {}
     Result setDataFormat() override { return kInputOk; }
-    Result setCooperativeLevel(std::uint32_t) override { return kInputOk; }
+    Result setAccess(InputAccess) override { return kInputOk; }
     Result setEventNotification() override { return kInputOk; }
     Result setBufferSize(std::uint32_t) override { return kInputOk; }
     Result acquire() override {
@@ -25,7 +25,7 @@ class SdlPlatform::Keyboard : public InputDevice {
         acquired_ = false;
         return kInputOk;
     }
-    Result getDeviceState(std::uint32_t size, std::uint8_t* state) override {
+    Result readKeyState(std::uint32_t size, std::uint8_t* state) override {
         if (!acquired_) return kInputNotAcquired;
         std::memset(state, 0, size);
         if (!window_.hasInputFocus()) return kInputOk;
@@ -38,7 +38,7 @@ class SdlPlatform::Keyboard : public InputDevice {
         }
         return kInputOk;
     }
-    Result getDeviceData(MouseEvent*, std::uint32_t& count) override {
+    Result readEvents(MouseEvent*, std::uint32_t& count) override {
         count = 0;
         return kInputGenericFailure;
     }
@@ -55,7 +55,7 @@ class SdlPlatform::Mouse : public InputDevice {
   public:
     explicit Mouse(SdlWindow& window) : window_(window) {}
     Result setDataFormat() override { return kInputOk; }
-    Result setCooperativeLevel(std::uint32_t) override { return kInputOk; }
+    Result setAccess(InputAccess) override { return kInputOk; }
     Result setEventNotification() override { return kInputOk; }
     Result setBufferSize(std::uint32_t) override { return kInputOk; }
     Result acquire() override {
@@ -72,8 +72,8 @@ class SdlPlatform::Mouse : public InputDevice {
         acquired_ = false;
         return kInputOk;
     }
-    Result getDeviceState(std::uint32_t, std::uint8_t*) override { return kInputGenericFailure; }
-    Result getDeviceData(MouseEvent* events, std::uint32_t& count) override {
+    Result readKeyState(std::uint32_t, std::uint8_t*) override { return kInputGenericFailure; }
+    Result readEvents(MouseEvent* events, std::uint32_t& count) override {
         if (lostPending_) {
             lostPending_ = false;
             count = 0;
@@ -91,13 +91,12 @@ class SdlPlatform::Mouse : public InputDevice {
 
     void onMotion(int dx, int dy) {
         if (!acquired_) return;
-        if (dx != 0) buffer_.push({kMouseOffsetX, dx});
-        if (dy != 0) buffer_.push({kMouseOffsetY, dy});
+        if (dx != 0) buffer_.push({MouseInput::MoveX, 0, dx});
+        if (dy != 0) buffer_.push({MouseInput::MoveY, 0, dy});
     }
     void onButton(int index, bool down) {
         if (acquired_)
-            buffer_.push(
-                {kMouseOffsetButton0 + static_cast<std::uint32_t>(index), down ? 0x80 : 0});
+            buffer_.push({MouseInput::Button, static_cast<std::uint8_t>(index), down ? 0x80 : 0});
     }
     void onFocusLost() {
         if (!acquired_) return;
@@ -151,7 +150,7 @@ void SdlPlatform::swapBuffers() {
     window_.swapBuffers();
 }
 
-bool SdlPlatform::peekMessage(Message& out) {
+bool SdlPlatform::pollEvent(WindowEvent& out) {
     if (!posted_.empty()) {
         out = posted_.front();
         posted_.pop_front();
@@ -159,18 +158,18 @@ bool SdlPlatform::peekMessage(Message& out) {
     }
     SDL_Event e;
     if (SDL_PollEvent(&e) == 0) return false;
-    out = Message{};
+    out = WindowEvent{};
     switch (e.type) {
         case SDL_QUIT:
-            out.kind = MessageKind::Close;
+            out.kind = EventKind::Close;
             break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
-                out.kind = MessageKind::Close;
+                out.kind = EventKind::Close;
             } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
-                out.kind = MessageKind::FocusGained;
+                out.kind = EventKind::FocusGained;
             } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-                out.kind = MessageKind::FocusLost;
+                out.kind = EventKind::FocusLost;
                 if (mouse_) mouse_->onFocusLost();
             }
             break;
@@ -187,20 +186,20 @@ bool SdlPlatform::peekMessage(Message& out) {
     return true;
 }
 
-void SdlPlatform::postQuitMessage(int exitCode) {
-    posted_.push_back(Message{MessageKind::Quit, exitCode});
+void SdlPlatform::requestQuit(int exitCode) {
+    posted_.push_back(WindowEvent{EventKind::Quit, exitCode});
 }
 
-bool SdlPlatform::queryPerformanceFrequency(std::int64_t& frequency) {
+bool SdlPlatform::counterFrequency(std::int64_t& frequency) {
     frequency = static_cast<std::int64_t>(SDL_GetPerformanceFrequency());
     return frequency != 0;
 }
 
-std::int64_t SdlPlatform::queryPerformanceCounter() {
+std::int64_t SdlPlatform::counterTicks() {
     return static_cast<std::int64_t>(SDL_GetPerformanceCounter());
 }
 
-std::uint32_t SdlPlatform::timeGetTime() {
+std::uint32_t SdlPlatform::milliseconds() {
     return SDL_GetTicks();
 }
 
@@ -210,7 +209,7 @@ void SdlPlatform::messageBox(bool ownedByWindow, const char* text, const char* c
     }
 }
 
-Result SdlPlatform::createInputSystem() {
+Result SdlPlatform::openInput() {
     return kInputOk;
 }
 

@@ -83,10 +83,6 @@ bool SdlWindow::hasInputFocus() const {
     return state_->window && (SDL_GetWindowFlags(state_->window) & SDL_WINDOW_INPUT_FOCUS) != 0;
 }
 
-unsigned SdlWindow::id() const {
-    return state_->window ? SDL_GetWindowID(state_->window) : 0;
-}
-
 bool SdlWindow::createGLContext() {
     if (!state_->window) return false;
     if (state_->context) return true;

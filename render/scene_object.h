@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "gfx/material.h"
 #include "gfx/math/vector3.h"
@@ -84,4 +86,13 @@ class SceneObject {
     Vector3 contactEdgeEnd{0, 0, 0};
     Vector3 contactNormal{0, 0, 0};
     float pushDistance = 0;
+
+  public:
+    // Why the last load fell short, one line per failure (the mesh, or each
+    // texture that could not be read or made), the readers' own words; empty
+    // when everything loaded. The boxes say less, as the game always did.
+    const std::vector<std::string>& getLoadErrors() const { return loadErrors; }
+
+  private:
+    std::vector<std::string> loadErrors;
 };
