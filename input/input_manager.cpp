@@ -83,7 +83,11 @@ void InputManager::readKeyboard() {
     } else {
         applyWalkingKeys();
     }
-    if (down(Key::P)) drivingCar = !drivingCar;
+    if (down(Key::P)) {
+        // Leaving the car lets go of the handbrake: on foot nothing else would.
+        if (drivingCar) car.applyHandbrake(false);
+        drivingCar = !drivingCar;
+    }
     if (down(Key::Escape)) platform->requestQuit(0);
 }
 
