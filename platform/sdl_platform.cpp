@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <array>
 #include <cstdio>
 #include <cstring>
 
@@ -9,7 +10,9 @@
 
 // Keyboard: the window's own key state. A desktop does not let a window read
 // keys meant for another, so while the window lacks the focus every key reads
-// as up (the old game could read the keyboard in the background).
+// as up (the old game could read the keyboard in the background). A key that
+// went down since the last read counts as down in this read even when it is
+// already up again: a tap shorter than a frame is not lost.
 class SdlPlatform::Keyboard : public InputDevice {
   public:
     explicit Keyboard(SdlWindow& window) : window_(window) {}
@@ -28,7 +31,10 @@ class SdlPlatform::Keyboard : public InputDevice {
     Result readKeyState(std::uint32_t size, std::uint8_t* state) override {
         if (!acquired_) return kInputNotAcquired;
         std::memset(state, 0, size);
-        if (!window_.hasInputFocus()) return kInputOk;
+        if (!window_.hasInputFocus()) {
+            pressed_.fill(0);
+            return kInputOk;
+        }
         int count = 0;
         const Uint8* keys = SDL_GetKeyboardState(&count);
         for (int sc = 0; sc < count; ++sc) {
@@ -36,7 +42,15 @@ class SdlPlatform::Keyboard : public InputDevice {
             const std::uint8_t code = keyCodeForSdlScancode(sc);
             if (code != 0 && code < size) state[code] = 0x80;
         }
+        for (std::uint32_t code = 0; code < size && code < pressed_.size(); ++code)
+            state[code] |= pressed_[code];
+        pressed_.fill(0);
         return kInputOk;
+    }
+    // A key-down event from the queue, held until the next read.
+    void onKeyDown(int scancode) {
+        const std::uint8_t code = keyCodeForSdlScancode(scancode);
+        if (code != 0) pressed_[code] = 0x80;
     }
     Result readEvents(MouseEvent*, std::uint32_t& count) override {
         count = 0;
@@ -46,6 +60,7 @@ class SdlPlatform::Keyboard : public InputDevice {
   private:
     SdlWindow& window_;
     bool acquired_ = false;
+    std::array<std::uint8_t, 256> pressed_{};
 };
 
 // Mouse: relative motion held exclusively (hidden cursor, relative mode)
@@ -172,6 +187,9 @@ bool SdlPlatform::pollEvent(WindowEvent& out) {
                 out.kind = EventKind::FocusLost;
                 if (mouse_) mouse_->onFocusLost();
             }
+            break;
+        case SDL_KEYDOWN:
+            if (keyboard_) keyboard_->onKeyDown(e.key.keysym.scancode);
             break;
         case SDL_MOUSEMOTION:
             if (mouse_) mouse_->onMotion(e.motion.xrel, e.motion.yrel);
