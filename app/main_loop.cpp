@@ -36,6 +36,12 @@ int initTimer(std::int64_t* lastCount, float* secondsPerTick) {
 int runGame(Platform& platform, const GameOptions& options) {
     g_platform = &platform;
     initWindow(options);
+    // Without a window nothing could ever close the game: it would only spin.
+    // The failure has been reported; end here.
+    if (!platform.hasWindow()) {
+        shutdown();
+        return 1;
+    }
     if (options.afterStartUp) options.afterStartUp(options.afterStartUpContext);
 
     std::int64_t lastCount = 0;
