@@ -24,7 +24,8 @@ struct GameOptions {
 };
 
 // The whole run: window, graphics and scene, input, timer, the message loop
-// and shut-down. Returns the process's exit status (0).
+// and shut-down. Returns the process's exit status: 0, or 1 when there is no
+// window (nothing could ever close the game).
 int runGame(Platform& platform, const GameOptions& options = {});
 
 // Start-up pieces, in the order they run.

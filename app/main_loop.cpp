@@ -4,15 +4,14 @@
 
 namespace {
 
-// The window's messages: a close request or the window's end ends the game;
+// The window's events: a close request ends the game;
 // getting the focus back lets the mouse be held again.
-void windowProc(const Message& message) {
-    switch (message.kind) {
-        case MessageKind::Close:
-        case MessageKind::Destroy:
-            g_platform->postQuitMessage(0);
+void handleWindowEvent(const WindowEvent& event) {
+    switch (event.kind) {
+        case EventKind::Close:
+            g_platform->requestQuit(0);
             break;
-        case MessageKind::FocusGained:
+        case EventKind::FocusGained:
             if (g_input) g_input->onFocusGained();
             break;
         default:
@@ -24,12 +23,12 @@ void windowProc(const Message& message) {
 
 int initTimer(std::int64_t* lastCount, float* secondsPerTick) {
     std::int64_t frequency = 0;
-    if (g_platform->queryPerformanceFrequency(frequency) && frequency != 0) {
-        *lastCount = g_platform->queryPerformanceCounter();
+    if (g_platform->counterFrequency(frequency) && frequency != 0) {
+        *lastCount = g_platform->counterTicks();
         *secondsPerTick = static_cast<float>(1.0 / static_cast<double>(frequency));
         return 1;
     }
-    *lastCount = static_cast<std::int64_t>(g_platform->timeGetTime());
+    *lastCount = static_cast<std::int64_t>(g_platform->milliseconds());
     *secondsPerTick = 0.001f;
     return 0;
 }
@@ -37,21 +36,27 @@ int initTimer(std::int64_t* lastCount, float* secondsPerTick) {
 int runGame(Platform& platform, const GameOptions& options) {
     g_platform = &platform;
     initWindow(options);
+    // Without a window nothing could ever close the game: it would only spin.
+    // The failure has been reported; end here.
+    if (!platform.hasWindow()) {
+        shutdown();
+        return 1;
+    }
     if (options.afterStartUp) options.afterStartUp(options.afterStartUpContext);
 
     std::int64_t lastCount = 0;
     float secondsPerTick = 0;
     const int useCounter = initTimer(&lastCount, &secondsPerTick);
 
-    // One message per pass; a frame only when none waits.
-    Message message;
-    while (message.kind != MessageKind::Quit) {
-        if (platform.peekMessage(message)) {
-            if (message.kind != MessageKind::Quit) windowProc(message);
+    // One event per pass; a frame only when none waits.
+    WindowEvent event;
+    while (event.kind != EventKind::Quit) {
+        if (platform.pollEvent(event)) {
+            if (event.kind != EventKind::Quit) handleWindowEvent(event);
             continue;
         }
-        const std::int64_t now = useCounter ? platform.queryPerformanceCounter()
-                                            : static_cast<std::int64_t>(platform.timeGetTime());
+        const std::int64_t now = useCounter ? platform.counterTicks()
+                                            : static_cast<std::int64_t>(platform.milliseconds());
         const float frameTime = static_cast<float>(now - lastCount) * secondsPerTick;
         lastCount = now;
         renderFrame(frameTime);

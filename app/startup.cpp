@@ -5,7 +5,7 @@
 #include "app/platform_render_window.h"
 #include "gfx/device.h"
 #include "platform/platform.h"
-#include "render/message_box.h"
+#include "report/message_box.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ Result initGraphics(const GameOptions& options) {
     Device* device = nullptr;
     if (g_graphics->createDevice(*g_renderWindow, &device) < 0 || !device) return kFail;
     g_device = device;
-    g_device->setRenderState(RenderState::ZEnable, 1);
+    g_device->setRenderSetting(RenderSetting::DepthTest, 1);
     loadScene();
     setupLight();
     return kOk;
@@ -53,7 +53,7 @@ void setupLight() {
     light.direction = Vector3(1.0f, -4.0f, 1.0f);
     g_device->setLight(1, light);
     g_device->lightEnable(1, true);
-    g_device->setRenderState(RenderState::Ambient, 0xFFFFFFFFu);
+    g_device->setRenderSetting(RenderSetting::AmbientLight, 0xFFFFFFFFu);
 }
 
 void loadScene() {
@@ -74,7 +74,7 @@ void loadScene() {
 }
 
 void createInput() {
-    g_input = new InputManager(g_platform);
+    g_input = new InputManager(g_platform, g_car, g_walker, g_camera);
     g_input->createDevices();
 }
 

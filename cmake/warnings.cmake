@@ -42,17 +42,21 @@ function(velbrisk_test name)
 endfunction()
 
 # One static library from every .cpp of the current folder (an interface
-# library while the folder has none yet), linked to the given targets.
+# library while the folder has none yet). Targets after PRIVATE are what only
+# the folder's own sources use (SDL, libepoxy, zlib); the rest, listed plainly
+# or after PUBLIC, are what its headers expose, and reach its users too.
 function(velbrisk_folder_library name)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "PUBLIC;PRIVATE")
+  set(public ${arg_UNPARSED_ARGUMENTS} ${arg_PUBLIC})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(sources)
     add_library(${name} STATIC ${sources})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
-    target_link_libraries(${name} PUBLIC ${ARGN})
+    target_link_libraries(${name} PUBLIC ${public} PRIVATE ${arg_PRIVATE})
     velbrisk_strict(${name})
   else()
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
-    target_link_libraries(${name} INTERFACE ${ARGN})
+    target_link_libraries(${name} INTERFACE ${public})
   endif()
 endfunction()

@@ -2,9 +2,7 @@
 
 #include <cmath>
 
-#if defined(__FAST_MATH__) || (defined(__FINITE_MATH_ONLY__) && __FINITE_MATH_ONLY__)
-#error "this file needs IEEE infinities and not-a-number values: build without fast-math"
-#endif
+#include "gfx/math/ieee_required.h"
 
 namespace {
 
@@ -14,33 +12,6 @@ constexpr float kPlaneTolerance = 0.001f;
 constexpr float kAngleSumTolerance = 0.005f;
 
 }  // namespace
-
-Vector3 subtract(const Vector3& u, const Vector3& v) {
-    return {u.x - v.x, u.y - v.y, u.z - v.z};
-}
-
-Vector3 negate(const Vector3& v) {
-    return {-v.x, -v.y, -v.z};
-}
-
-Vector3 scaleBy(float k, const Vector3& v) {
-    return {k * v.x, k * v.y, k * v.z};
-}
-
-float dot(const Vector3& a, const Vector3& b) {
-    return a.x * b.x + a.y * b.y + a.z * b.z;
-}
-
-float length(const Vector3& v) {
-    return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
-}
-
-void normalize(Vector3& v) {
-    const float len = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
-    v.x /= len;
-    v.y /= len;
-    v.z /= len;
-}
 
 float signOf(float x) {
     return x >= 0.0f ? 1.0f : -1.0f;

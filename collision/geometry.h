@@ -2,8 +2,8 @@
 
 #include "gfx/math/vector3.h"
 
-// Small free functions over vectors and floats that the collision code, the
-// camera and the car share. Everything is single precision; the few tolerance
+// Small free functions over vectors and floats that the collision code and
+// the car share. Everything is single precision; the few tolerance
 // tests that would flicker in float are compared in double.
 //
 // None of these guards against degenerate input: zero-length vectors and
@@ -14,14 +14,8 @@
 // mask several results together.
 enum class PlaneSide : unsigned { Behind = 0x001, InFront = 0x010, OnPlane = 0x100 };
 
-Vector3 subtract(const Vector3& u, const Vector3& v);
-Vector3 negate(const Vector3& v);
-Vector3 scaleBy(float k, const Vector3& v);
-
-float dot(const Vector3& a, const Vector3& b);
-float length(const Vector3& v);
-// Divides v by its length in place; a zero vector becomes not-a-number.
-void normalize(Vector3& v);
+// subtract, negate, scaleBy, dot, length and normalize come with the vector
+// type, in the same single-precision form.
 
 // +1 for x >= 0 (both zeros), -1 for negatives and not-a-number.
 float signOf(float x);

@@ -14,13 +14,13 @@ using Result = std::int32_t;
 inline constexpr Result kOk = 0;
 inline constexpr Result kFail = static_cast<Result>(0x80004005u);
 
-enum class TransformState : std::uint32_t { World = 256, View = 2, Projection = 3 };
+// The three matrices a draw goes through: object to world, world to eye, eye
+// to clip space.
+enum class Transform { World, View, Projection };
 
-enum class RenderState : std::uint32_t {
-    ZEnable = 7,
-    ZWriteEnable = 14,
-    Ambient = 139,
-};
+// Switches and levels that stay set until changed: the depth test, depth
+// writes, and the global ambient light (an ARGB colour, black at first).
+enum class RenderSetting { DepthTest, DepthWrite, AmbientLight };
 
 // Opaque GPU-side objects. They belong to the device that made them and are
 // freed, each once, when that device is released.
@@ -47,9 +47,9 @@ class Device {
     virtual Result endScene() = 0;
     virtual Result present() = 0;
 
-    virtual void setTransform(TransformState state, const Matrix& m) = 0;
-    virtual Matrix getTransform(TransformState state) const = 0;
-    virtual void setRenderState(RenderState state, std::uint32_t value) = 0;
+    virtual void setTransform(Transform state, const Matrix& m) = 0;
+    virtual Matrix getTransform(Transform state) const = 0;
+    virtual void setRenderSetting(RenderSetting state, std::uint32_t value) = 0;
     virtual void setLight(std::uint32_t index, const Light& light) = 0;
     virtual void lightEnable(std::uint32_t index, bool enable) = 0;
     virtual void setMaterial(const Material& material) = 0;

@@ -20,7 +20,7 @@ struct Material {
     bool operator==(const Material&) const = default;
 };
 
-enum class LightType : std::uint32_t { Point = 1, Spot = 2, Directional = 3 };
+enum class LightType { Point, Spot, Directional };
 
 // One light; only directional lights are drawn by our device.
 struct Light {

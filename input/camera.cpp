@@ -2,16 +2,15 @@
 
 #include <cmath>
 
-#include "collision/geometry.h"
 #include "gfx/device.h"
 #include "render/scene_object.h"
 
 void Camera::update(Device* device, const SceneObject& followed) {
     placeForMode(mode, followed);
     projection = matrixPerspectiveFovLH(fieldOfView, aspectRatio, nearPlane, farPlane);
-    if (device) device->setTransform(TransformState::Projection, projection);
+    if (device) device->setTransform(Transform::Projection, projection);
     view = matrixLookAtLH(eye, target, up);
-    if (device) device->setTransform(TransformState::View, view);
+    if (device) device->setTransform(Transform::View, view);
 }
 
 void Camera::placeForMode(std::int32_t newMode, const SceneObject& followed) {

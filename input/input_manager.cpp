@@ -1,8 +1,12 @@
 #include "input/input_manager.h"
 
-#include "app/globals.h"
+#include <cstring>
+
+#include "input/camera.h"
 #include "platform/key_codes.h"
 #include "platform/platform.h"
+#include "sim/car.h"
+#include "sim/walker.h"
 
 InputDevice* g_mouse = nullptr;
 std::uint8_t g_keyState[256] = {};
@@ -15,7 +19,8 @@ bool down(std::uint8_t code) {
 
 }  // namespace
 
-InputManager::InputManager(Platform* p) : platform(p) {}
+InputManager::InputManager(Platform* p, Car& c, Walker& w, Camera& cam)
+    : platform(p), car(c), walker(w), camera(cam) {}
 
 void InputManager::report(Result result, const char* text) {
     if (result != kInputOk) platform->messageBox(true, text, "Erreur critique");
@@ -24,7 +29,7 @@ void InputManager::report(Result result, const char* text) {
 // Steps that need a device whose creation failed are skipped: the device does
 // not exist, and its failure has already been reported.
 int InputManager::createDevices() {
-    const Result created = platform->createInputSystem();
+    const Result created = platform->openInput();
     report(created, "Impossible de créer objet DirectInput");
     inputSystem = created == kInputOk;
     setUpKeyboard();
@@ -40,11 +45,11 @@ void InputManager::setUpKeyboard() {
     }
     if (keyboard) {
         report(keyboard->setDataFormat(), "Impossible de définir le format de donnée");
-        report(keyboard->setCooperativeLevel(kCoopNonExclusive | kCoopBackground),
+        report(keyboard->setAccess(InputAccess::SharedInBackground),
                "Impossible de spécifié le niveau de coopération");
         report(keyboard->acquire(), "Impossible d'acquirir le clavier");
     }
-    cycleLimit = g_camera.getCycleLimit();
+    cycleLimit = camera.getCycleLimit();
 }
 
 void InputManager::setUpMouse() {
@@ -55,7 +60,7 @@ void InputManager::setUpMouse() {
     }
     if (!g_mouse) return;
     report(g_mouse->setDataFormat(), "Impossible de définir le format de donnée de la souris");
-    report(g_mouse->setCooperativeLevel(kCoopExclusive | kCoopForeground),
+    report(g_mouse->setAccess(InputAccess::ExclusiveInForeground),
            "Impossible  de définir le niveau de coopération de la souris");
     report(g_mouse->setEventNotification(), "Impossible  de notifier l'événement ");
     report(g_mouse->setBufferSize(kMouseBufferSize),
@@ -65,52 +70,59 @@ void InputManager::setUpMouse() {
 
 void InputManager::readKeyboard() {
     if (keyboard) {
-        const Result r = keyboard->getDeviceState(256, g_keyState);
+        // Read into a scratch state: a failed read keeps the last one whole.
+        std::uint8_t state[256];
+        Result r = keyboard->readKeyState(256, state);
         if (r == kInputLost && keyboard->acquire() == kInputOk) {
-            keyboard->getDeviceState(256, g_keyState);
+            r = keyboard->readKeyState(256, state);
         }
+        if (r == kInputOk) std::memcpy(g_keyState, state, sizeof state);
     }
     if (drivingCar) {
         applyDrivingKeys();
     } else {
         applyWalkingKeys();
     }
-    if (down(Key::P)) drivingCar = !drivingCar;
-    if (down(Key::Escape)) platform->postQuitMessage(0);
+    if (down(Key::P)) {
+        // Leaving the car lets go of the handbrake: on foot nothing else would.
+        if (drivingCar) car.applyHandbrake(false);
+        drivingCar = !drivingCar;
+    }
+    if (down(Key::Escape)) platform->requestQuit(0);
 }
 
 void InputManager::applyDrivingKeys() {
     if (down(Key::Left)) {
-        g_car.steer(-1.0f);
-        g_car.setSteeringHeld(true);
+        car.steer(-1.0f);
+        car.setSteeringHeld(true);
     }
     if (down(Key::Right)) {
-        g_car.steer(1.0f);
-        g_car.setSteeringHeld(true);
+        car.steer(1.0f);
+        car.setSteeringHeld(true);
     }
     if (down(Key::Up)) {
-        g_car.adjustThrottle(1.0f);
-        g_car.setThrottleHeld(true);
+        car.adjustThrottle(1.0f);
+        car.setThrottleHeld(true);
     }
-    if (down(Key::Down)) g_car.adjustThrottle(-1.0f);
+    if (down(Key::Down)) car.adjustThrottle(-1.0f);
     // The handbrake acts while right Ctrl is held and lets go as soon as it is not.
-    g_car.applyHandbrake(down(Key::RControl));
+    car.applyHandbrake(down(Key::RControl));
     for (int i = 0; i < 8; ++i) {
-        if (down(static_cast<std::uint8_t>(Key::F1 + i))) g_camera.setMode(i);
+        if (down(static_cast<std::uint8_t>(Key::F1 + i))) camera.setMode(i);
     }
     if (down(Key::V)) {
-        const int mode = g_camera.getMode();
-        g_camera.setMode(mode < cycleLimit ? mode + 1 : 0);
+        const int mode = camera.getMode();
+        camera.setMode(mode < cycleLimit ? mode + 1 : 0);
     }
 }
 
 void InputManager::applyWalkingKeys() {
-    if (down(Key::Left)) g_walker.setSideInput(1.0f);
-    if (down(Key::Right)) g_walker.setSideInput(-1.0f);
-    if (down(Key::Up)) g_walker.setForwardInput(1.0f);
-    if (down(Key::Down)) g_walker.setForwardInput(-1.0f);
-    if (down(Key::F1)) g_camera.setMode(0);
-    if (down(Key::F2)) g_camera.setMode(8);
+    if (down(Key::Left)) walker.setSideInput(1.0f);
+    if (down(Key::Right)) walker.setSideInput(-1.0f);
+    if (down(Key::Up)) walker.setForwardInput(1.0f);
+    if (down(Key::Down)) walker.setForwardInput(-1.0f);
+    if (down(Key::F1)) camera.setMode(0);
+    if (down(Key::F2)) camera.setMode(8);
 }
 
 void InputManager::readMouse() {
@@ -118,16 +130,16 @@ void InputManager::readMouse() {
     MouseEvent event{};
     for (;;) {
         std::uint32_t count = 1;
-        Result r = g_mouse->getDeviceData(&event, count);
+        Result r = g_mouse->readEvents(&event, count);
         if (r == kInputLost && g_mouse->acquire() == kInputOk) {
             count = 1;
-            r = g_mouse->getDeviceData(&event, count);
+            r = g_mouse->readEvents(&event, count);
         }
         if (r != kInputOk || count == 0) return;
-        if (event.offset == kMouseOffsetX) {
-            g_walker.mouseLook(2.0f, event.data);
-        } else if (event.offset == kMouseOffsetY) {
-            g_walker.mouseLook(1.0f, event.data);
+        if (event.input == MouseInput::MoveX) {
+            walker.mouseLook(2.0f, event.data);
+        } else if (event.input == MouseInput::MoveY) {
+            walker.mouseLook(1.0f, event.data);
         }
     }
 }

@@ -4,32 +4,34 @@
 
 #include "platform/platform.h"
 
-class Platform;
-class InputDevice;
+class Camera;
+class Car;
+class Walker;
 
 // The mouse and the keyboard state of the current frame, beside the manager.
 extern InputDevice* g_mouse;
 extern std::uint8_t g_keyState[256];
 
 // Owns the keyboard and the mouse and the control mode (driving or walking).
-// Set up once at start-up; read once per frame by the frame routine.
+// The application hands it the platform and what the keys drive: the car, the
+// walker and the camera. Set up once at start-up; read once per frame by the
+// frame routine.
 class InputManager {
   public:
-    explicit InputManager(Platform* platform);
+    InputManager(Platform* platform, Car& car, Walker& walker, Camera& camera);
 
     // Creates and sets up both devices, reporting each failed step in a box
     // captioned "Erreur critique"; always returns 1.
     int createDevices();
     bool isDrivingCar() const { return drivingCar; }
 
-    // Reads the keyboard and applies the key tables of the current mode.
+    // Reads the keyboard and applies the key tables of the current mode. A
+    // read that fails leaves the last key state in place.
     void readKeyboard();
     // Reads every buffered mouse event and turns the walker with it.
     void readMouse();
     // The window has the focus again: hold the mouse again.
     void onFocusGained();
-
-    int getCycleLimit() const { return cycleLimit; }
 
   private:
     void setUpKeyboard();
@@ -43,4 +45,7 @@ class InputManager {
     Platform* platform = nullptr;
     bool inputSystem = false;
     InputDevice* keyboard = nullptr;
+    Car& car;
+    Walker& walker;
+    Camera& camera;
 };

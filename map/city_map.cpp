@@ -6,15 +6,15 @@
 
 #include "collision/collision_response.h"
 #include "gfx/device.h"
-#include "gfx/image/data_path.h"
-#include "render/message_box.h"
+#include "gfx/files/stored_file_name.h"
+#include "report/message_box.h"
 
 namespace {
 
 // Map file names are looked up like the meshes they name (folder separators
 // and letter case as on the game's first platform).
 std::FILE* openMapFile(const char* path, MapProblems* problems) {
-    std::FILE* file = std::fopen(resolveDataPath(path).c_str(), "r");
+    std::FILE* file = std::fopen(resolveStoredFileName(path).c_str(), "r");
     if (!file) {
         reportMapProblem(problems, path, 0,
                          [] { return std::string("the file cannot be opened"); });

@@ -143,7 +143,8 @@ std::optional<InputScript> InputScript::parse(const std::string& text, std::stri
                 std::int32_t count = 0;
                 if (!parseInt32(token.substr(3), count))
                     return fail("bad mouse count in '" + token + "'");
-                line.mouse.push_back({token[1] == 'x' ? kMouseOffsetX : kMouseOffsetY, count});
+                line.mouse.push_back(
+                    {token[1] == 'x' ? MouseInput::MoveX : MouseInput::MoveY, 0, count});
             } else if (token.rfind("dt=", 0) == 0) {
                 float dt = 0;
                 if (!parseSeconds(token.substr(3), dt))

@@ -11,7 +11,7 @@ class ScriptedPlatform::Device : public InputDevice {
     Device(ScriptedPlatform& owner, InputDeviceKind kind) : owner_(owner), kind_(kind) {}
 
     Result setDataFormat() override { return step("format"); }
-    Result setCooperativeLevel(std::uint32_t) override { return step("coop"); }
+    Result setAccess(InputAccess) override { return step("coop"); }
     Result setEventNotification() override { return step("event"); }
     Result setBufferSize(std::uint32_t) override { return step("buffer"); }
     Result acquire() override {
@@ -23,13 +23,13 @@ class ScriptedPlatform::Device : public InputDevice {
         acquired_ = false;
         return kInputOk;
     }
-    Result getDeviceState(std::uint32_t size, std::uint8_t* state) override {
+    Result readKeyState(std::uint32_t size, std::uint8_t* state) override {
         if (kind_ != InputDeviceKind::Keyboard) return kInputGenericFailure;
         if (!acquired_) return kInputNotAcquired;
         std::memcpy(state, owner_.keys_.data(), size < 256 ? size : 256);
         return kInputOk;
     }
-    Result getDeviceData(MouseEvent* events, std::uint32_t& count) override {
+    Result readEvents(MouseEvent* events, std::uint32_t& count) override {
         if (kind_ != InputDeviceKind::Mouse) return kInputGenericFailure;
         if (!acquired_) {
             count = 0;
@@ -64,7 +64,6 @@ ScriptedPlatform::~ScriptedPlatform() {
 
 bool ScriptedPlatform::createWindow(const char* title, int x, int y, int outerWidth,
                                     int outerHeight) {
-    title_ = title;
     if (options_.failWindow) return false;
     if (options_.glWindow) {
         if (!SdlWindow::initVideo(!options_.visible)) return false;
@@ -114,7 +113,7 @@ void ScriptedPlatform::swapBuffers() {
     if (window_) window_->swapBuffers();
 }
 
-bool ScriptedPlatform::peekMessage(Message& out) {
+bool ScriptedPlatform::pollEvent(WindowEvent& out) {
     if (!posted_.empty()) {
         out = posted_.front();
         posted_.pop_front();
@@ -123,24 +122,24 @@ bool ScriptedPlatform::peekMessage(Message& out) {
     if (!injected_.empty()) {
         out = injected_.front();
         injected_.pop_front();
-        if (out.kind == MessageKind::FocusLost && mouse_ && mouse_->acquired()) {
+        if (out.kind == EventKind::FocusLost && mouse_ && mouse_->acquired()) {
             mouse_->unacquire();
         }
         return true;
     }
     if (framesStarted_ >= options_.frames && !closeSent_) {
         closeSent_ = true;
-        out = Message{MessageKind::Close, 0};
+        out = WindowEvent{EventKind::Close, 0};
         return true;
     }
     return false;
 }
 
-void ScriptedPlatform::postQuitMessage(int exitCode) {
-    posted_.push_back(Message{MessageKind::Quit, exitCode});
+void ScriptedPlatform::requestQuit(int exitCode) {
+    posted_.push_back(WindowEvent{EventKind::Quit, exitCode});
 }
 
-bool ScriptedPlatform::queryPerformanceFrequency(std::int64_t& frequency) {
+bool ScriptedPlatform::counterFrequency(std::int64_t& frequency) {
     frequency = options_.performanceCounter ? kTicksPerSecond : 0;
     return options_.performanceCounter;
 }
@@ -161,14 +160,14 @@ void ScriptedPlatform::readClock() {
     }
 }
 
-std::int64_t ScriptedPlatform::queryPerformanceCounter() {
+std::int64_t ScriptedPlatform::counterTicks() {
     readClock();
     return counter_;
 }
 
 // Without the counter the game reads this millisecond clock instead: it
 // moves in whole milliseconds, so short frames come out as 0 or 0.001 s.
-std::uint32_t ScriptedPlatform::timeGetTime() {
+std::uint32_t ScriptedPlatform::milliseconds() {
     if (!options_.performanceCounter) readClock();
     return static_cast<std::uint32_t>(counter_ / (kTicksPerSecond / 1000));
 }
@@ -188,7 +187,7 @@ void ScriptedPlatform::messageBox(bool ownedByWindow, const char* text, const ch
     if (options_.echoBoxes) std::fprintf(stderr, "%s: %s\n", caption, text);
 }
 
-Result ScriptedPlatform::createInputSystem() {
+Result ScriptedPlatform::openInput() {
     return stepFails("input") ? kInputGenericFailure : kInputOk;
 }
 

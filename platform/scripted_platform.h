@@ -55,33 +55,29 @@ class ScriptedPlatform : public Platform {
     void setSwapInterval(int interval) override;
     void swapBuffers() override;
 
-    bool peekMessage(Message& out) override;
-    void postQuitMessage(int exitCode) override;
+    bool pollEvent(WindowEvent& out) override;
+    void requestQuit(int exitCode) override;
 
-    bool queryPerformanceFrequency(std::int64_t& frequency) override;
-    std::int64_t queryPerformanceCounter() override;
-    std::uint32_t timeGetTime() override;
+    bool counterFrequency(std::int64_t& frequency) override;
+    std::int64_t counterTicks() override;
+    std::uint32_t milliseconds() override;
 
     void messageBox(bool ownedByWindow, const char* text, const char* caption) override;
 
-    Result createInputSystem() override;
+    Result openInput() override;
     InputDevice* createInputDevice(InputDeviceKind kind) override;
 
-    // Queues a message for the loop (focus changes and the like, for tests).
-    void sendMessage(Message m) { injected_.push_back(m); }
+    // Queues an event for the loop (focus changes and the like, for tests).
+    void sendEvent(WindowEvent e) { injected_.push_back(e); }
 
     const std::vector<Box>& boxes() const { return boxes_; }
-    const std::string& windowTitle() const { return title_; }
-    // Frames begun so far (each frame reads the counter once).
-    int framesStarted() const { return framesStarted_; }
-    // The frame time handed out for frame `frame` (for checks).
-    float scriptedFrameTime(int frame) const;
     // Frame times are exact: the counter runs at 2^40 ticks a second.
     static constexpr std::int64_t kTicksPerSecond = std::int64_t{1} << 40;
 
     class Device;
 
   private:
+    float scriptedFrameTime(int frame) const;
     void readClock();
     void beginFrame(int frame);
     bool stepFails(const std::string& step) const { return options_.failingSteps.count(step) != 0; }
@@ -90,9 +86,8 @@ class ScriptedPlatform : public Platform {
     Options options_;
     std::unique_ptr<SdlWindow> window_;
     bool windowOpen_ = false;
-    std::string title_;
-    std::deque<Message> posted_;
-    std::deque<Message> injected_;
+    std::deque<WindowEvent> posted_;
+    std::deque<WindowEvent> injected_;
     std::vector<Box> boxes_;
     std::int64_t counter_ = 0;
     int counterReads_ = 0;

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <array>
 #include <cstdio>
 #include <cstring>
 
@@ -9,12 +10,14 @@
 
 // Keyboard: the window's own key state. A desktop does not let a window read
 // keys meant for another, so while the window lacks the focus every key reads
-// as up (the old game could read the keyboard in the background).
+// as up (the old game could read the keyboard in the background). A key that
+// went down since the last read counts as down in this read even when it is
+// already up again: a tap shorter than a frame is not lost.
 class SdlPlatform::Keyboard : public InputDevice {
   public:
     explicit Keyboard(SdlWindow& window) : window_(window) {}
     Result setDataFormat() override { return kInputOk; }
-    Result setCooperativeLevel(std::uint32_t) override { return kInputOk; }
+    Result setAccess(InputAccess) override { return kInputOk; }
     Result setEventNotification() override { return kInputOk; }
     Result setBufferSize(std::uint32_t) override { return kInputOk; }
     Result acquire() override {
@@ -25,10 +28,13 @@ class SdlPlatform::Keyboard : public InputDevice {
         acquired_ = false;
         return kInputOk;
     }
-    Result getDeviceState(std::uint32_t size, std::uint8_t* state) override {
+    Result readKeyState(std::uint32_t size, std::uint8_t* state) override {
         if (!acquired_) return kInputNotAcquired;
         std::memset(state, 0, size);
-        if (!window_.hasInputFocus()) return kInputOk;
+        if (!window_.hasInputFocus()) {
+            pressed_.fill(0);
+            return kInputOk;
+        }
         int count = 0;
         const Uint8* keys = SDL_GetKeyboardState(&count);
         for (int sc = 0; sc < count; ++sc) {
@@ -36,9 +42,17 @@ class SdlPlatform::Keyboard : public InputDevice {
             const std::uint8_t code = keyCodeForSdlScancode(sc);
             if (code != 0 && code < size) state[code] = 0x80;
         }
+        for (std::uint32_t code = 0; code < size && code < pressed_.size(); ++code)
+            state[code] |= pressed_[code];
+        pressed_.fill(0);
         return kInputOk;
     }
-    Result getDeviceData(MouseEvent*, std::uint32_t& count) override {
+    // A key-down event from the queue, held until the next read.
+    void onKeyDown(int scancode) {
+        const std::uint8_t code = keyCodeForSdlScancode(scancode);
+        if (code != 0) pressed_[code] = 0x80;
+    }
+    Result readEvents(MouseEvent*, std::uint32_t& count) override {
         count = 0;
         return kInputGenericFailure;
     }
@@ -46,6 +60,7 @@ class SdlPlatform::Keyboard : public InputDevice {
   private:
     SdlWindow& window_;
     bool acquired_ = false;
+    std::array<std::uint8_t, 256> pressed_{};
 };
 
 // Mouse: relative motion held exclusively (hidden cursor, relative mode)
@@ -55,7 +70,7 @@ class SdlPlatform::Mouse : public InputDevice {
   public:
     explicit Mouse(SdlWindow& window) : window_(window) {}
     Result setDataFormat() override { return kInputOk; }
-    Result setCooperativeLevel(std::uint32_t) override { return kInputOk; }
+    Result setAccess(InputAccess) override { return kInputOk; }
     Result setEventNotification() override { return kInputOk; }
     Result setBufferSize(std::uint32_t) override { return kInputOk; }
     Result acquire() override {
@@ -72,8 +87,8 @@ class SdlPlatform::Mouse : public InputDevice {
         acquired_ = false;
         return kInputOk;
     }
-    Result getDeviceState(std::uint32_t, std::uint8_t*) override { return kInputGenericFailure; }
-    Result getDeviceData(MouseEvent* events, std::uint32_t& count) override {
+    Result readKeyState(std::uint32_t, std::uint8_t*) override { return kInputGenericFailure; }
+    Result readEvents(MouseEvent* events, std::uint32_t& count) override {
         if (lostPending_) {
             lostPending_ = false;
             count = 0;
@@ -91,13 +106,12 @@ class SdlPlatform::Mouse : public InputDevice {
 
     void onMotion(int dx, int dy) {
         if (!acquired_) return;
-        if (dx != 0) buffer_.push({kMouseOffsetX, dx});
-        if (dy != 0) buffer_.push({kMouseOffsetY, dy});
+        if (dx != 0) buffer_.push({MouseInput::MoveX, 0, dx});
+        if (dy != 0) buffer_.push({MouseInput::MoveY, 0, dy});
     }
     void onButton(int index, bool down) {
         if (acquired_)
-            buffer_.push(
-                {kMouseOffsetButton0 + static_cast<std::uint32_t>(index), down ? 0x80 : 0});
+            buffer_.push({MouseInput::Button, static_cast<std::uint8_t>(index), down ? 0x80 : 0});
     }
     void onFocusLost() {
         if (!acquired_) return;
@@ -151,7 +165,7 @@ void SdlPlatform::swapBuffers() {
     window_.swapBuffers();
 }
 
-bool SdlPlatform::peekMessage(Message& out) {
+bool SdlPlatform::pollEvent(WindowEvent& out) {
     if (!posted_.empty()) {
         out = posted_.front();
         posted_.pop_front();
@@ -159,20 +173,23 @@ bool SdlPlatform::peekMessage(Message& out) {
     }
     SDL_Event e;
     if (SDL_PollEvent(&e) == 0) return false;
-    out = Message{};
+    out = WindowEvent{};
     switch (e.type) {
         case SDL_QUIT:
-            out.kind = MessageKind::Close;
+            out.kind = EventKind::Close;
             break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
-                out.kind = MessageKind::Close;
+                out.kind = EventKind::Close;
             } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
-                out.kind = MessageKind::FocusGained;
+                out.kind = EventKind::FocusGained;
             } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-                out.kind = MessageKind::FocusLost;
+                out.kind = EventKind::FocusLost;
                 if (mouse_) mouse_->onFocusLost();
             }
+            break;
+        case SDL_KEYDOWN:
+            if (keyboard_) keyboard_->onKeyDown(e.key.keysym.scancode);
             break;
         case SDL_MOUSEMOTION:
             if (mouse_) mouse_->onMotion(e.motion.xrel, e.motion.yrel);
@@ -187,20 +204,20 @@ bool SdlPlatform::peekMessage(Message& out) {
     return true;
 }
 
-void SdlPlatform::postQuitMessage(int exitCode) {
-    posted_.push_back(Message{MessageKind::Quit, exitCode});
+void SdlPlatform::requestQuit(int exitCode) {
+    posted_.push_back(WindowEvent{EventKind::Quit, exitCode});
 }
 
-bool SdlPlatform::queryPerformanceFrequency(std::int64_t& frequency) {
+bool SdlPlatform::counterFrequency(std::int64_t& frequency) {
     frequency = static_cast<std::int64_t>(SDL_GetPerformanceFrequency());
     return frequency != 0;
 }
 
-std::int64_t SdlPlatform::queryPerformanceCounter() {
+std::int64_t SdlPlatform::counterTicks() {
     return static_cast<std::int64_t>(SDL_GetPerformanceCounter());
 }
 
-std::uint32_t SdlPlatform::timeGetTime() {
+std::uint32_t SdlPlatform::milliseconds() {
     return SDL_GetTicks();
 }
 
@@ -210,7 +227,7 @@ void SdlPlatform::messageBox(bool ownedByWindow, const char* text, const char* c
     }
 }
 
-Result SdlPlatform::createInputSystem() {
+Result SdlPlatform::openInput() {
     return kInputOk;
 }
 

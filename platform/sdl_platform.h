@@ -27,16 +27,16 @@ class SdlPlatform : public Platform {
     void setSwapInterval(int interval) override;
     void swapBuffers() override;
 
-    bool peekMessage(Message& out) override;
-    void postQuitMessage(int exitCode) override;
+    bool pollEvent(WindowEvent& out) override;
+    void requestQuit(int exitCode) override;
 
-    bool queryPerformanceFrequency(std::int64_t& frequency) override;
-    std::int64_t queryPerformanceCounter() override;
-    std::uint32_t timeGetTime() override;
+    bool counterFrequency(std::int64_t& frequency) override;
+    std::int64_t counterTicks() override;
+    std::uint32_t milliseconds() override;
 
     void messageBox(bool ownedByWindow, const char* text, const char* caption) override;
 
-    Result createInputSystem() override;
+    Result openInput() override;
     InputDevice* createInputDevice(InputDeviceKind kind) override;
 
     class Keyboard;
@@ -45,7 +45,7 @@ class SdlPlatform : public Platform {
   private:
     bool boxesToStderr_;
     SdlWindow window_;
-    std::deque<Message> posted_;
+    std::deque<WindowEvent> posted_;
     std::unique_ptr<Keyboard> keyboard_;
     std::unique_ptr<Mouse> mouse_;
 };

@@ -35,7 +35,9 @@ bool SdlWindow::create(const char* title, int x, int y, int outerWidth, int oute
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
-    Uint32 flags = SDL_WINDOW_OPENGL | (visible ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN);
+    // Sizeable and maximisable; the device stretches its picture to fit.
+    Uint32 flags =
+        SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | (visible ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN);
     state_->window = SDL_CreateWindow(title, x, y, outerWidth, outerHeight, flags);
     if (!state_->window) {
         std::fprintf(stderr, "SDL window: %s\n", SDL_GetError());
@@ -81,10 +83,6 @@ void SdlWindow::clientSize(int& width, int& height) const {
 
 bool SdlWindow::hasInputFocus() const {
     return state_->window && (SDL_GetWindowFlags(state_->window) & SDL_WINDOW_INPUT_FOCUS) != 0;
-}
-
-unsigned SdlWindow::id() const {
-    return state_->window ? SDL_GetWindowID(state_->window) : 0;
 }
 
 bool SdlWindow::createGLContext() {

@@ -20,8 +20,6 @@ class SdlWindow {
     void destroy();
     void clientSize(int& width, int& height) const;
     bool hasInputFocus() const;
-    // SDL's id of the window, to match window events.
-    unsigned id() const;
 
     bool createGLContext();
     void destroyGLContext();

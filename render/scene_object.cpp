@@ -3,25 +3,30 @@
 #include <string>
 
 #include "gfx/device.h"
-#include "gfx/image/data_path.h"
+#include "gfx/files/stored_file_name.h"
 #include "gfx/image/image_file.h"
 #include "gfx/mesh_data.h"
 #include "gfx/xfile/x_reader.h"
-#include "render/message_box.h"
+#include "report/message_box.h"
 
 std::int32_t SceneObject::load(Device* dev, const char* fileName) {
     device = dev;
     materialCount = 0;
+    loadErrors.clear();
     if (!dev || !fileName) {
+        loadErrors.push_back(!dev ? "no device to load on" : "no file name");
         showMessageBox(false, "Impossible de trouver l'Objet", "Erreur");
         return kFail;
     }
 
     // Names are looked up the way the game's first platform did: backslashes
     // separate folders and letter case only matters when the exact name exists.
-    const MeshReadResult read = readXFileFromPath(resolveDataPath(fileName));
+    const std::string path = resolveStoredFileName(fileName);
+    const MeshReadResult read = readXFileFromPath(path);
     Mesh* loaded = read.ok ? dev->createMesh(read.mesh) : nullptr;
     if (!loaded) {
+        loadErrors.push_back(path + ": " +
+                             (read.ok ? "the device could not make the mesh" : read.error));
         showMessageBox(false, "Impossible de trouver l'Objet", "Erreur");
         return kFail;
     }
@@ -40,9 +45,12 @@ std::int32_t SceneObject::load(Device* dev, const char* fileName) {
         textures[i] = nullptr;
         if (record.textureFilename && !record.textureFilename->empty()) {
             std::string error;
-            const auto image = loadImageFile(resolveDataPath(*record.textureFilename), &error);
+            const std::string texturePath = resolveStoredFileName(*record.textureFilename);
+            const auto image = loadImageFile(texturePath, &error);
             Texture* texture = image ? dev->createTexture(*image) : nullptr;
             if (!texture) {
+                loadErrors.push_back(texturePath + ": " +
+                                     (image ? "the device could not make the texture" : error));
                 showMessageBox(false, "Impossible de trouver le fichier de texture.", "Erreur");
                 continue;
             }
@@ -62,7 +70,7 @@ void SceneObject::draw() {
     Matrix world = matrixMultiply(rx, t);
     world = matrixMultiply(ry, world);
     world = matrixMultiply(s, world);
-    device->setTransform(TransformState::World, world);
+    device->setTransform(Transform::World, world);
     for (std::uint32_t i = 0; i < materialCount; ++i) {
         device->setMaterial(materials[i]);
         device->setTexture(0, textures[i]);

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "collision/collision_body.h"
 #include "gfx/material.h"
@@ -72,4 +74,13 @@ class SceneObject : public CollisionBody {
     std::uint32_t materialCount = 0;
 
     Vector3 scale{1, 1, 1};
+
+  public:
+    // Why the last load fell short, one line per failure (the mesh, or each
+    // texture that could not be read or made), the readers' own words; empty
+    // when everything loaded. The boxes say less, as the game always did.
+    const std::vector<std::string>& getLoadErrors() const { return loadErrors; }
+
+  private:
+    std::vector<std::string> loadErrors;
 };

@@ -3,16 +3,16 @@
 #include "gfx/device.h"
 
 void SkyDome::drawSky(Device* dev) {
-    const Matrix savedView = dev->getTransform(TransformState::View);
+    const Matrix savedView = dev->getTransform(Transform::View);
     Matrix skyView = savedView;
     skyView._41 = 0.0f;
     skyView._42 = -4.0f;
     skyView._43 = 0.0f;
-    dev->setTransform(TransformState::View, skyView);
-    dev->setRenderState(RenderState::ZEnable, 0);
-    dev->setRenderState(RenderState::ZWriteEnable, 0);
+    dev->setTransform(Transform::View, skyView);
+    dev->setRenderSetting(RenderSetting::DepthTest, 0);
+    dev->setRenderSetting(RenderSetting::DepthWrite, 0);
     draw();
-    dev->setTransform(TransformState::View, savedView);
-    dev->setRenderState(RenderState::ZEnable, 1);
-    dev->setRenderState(RenderState::ZWriteEnable, 1);
+    dev->setTransform(Transform::View, savedView);
+    dev->setRenderSetting(RenderSetting::DepthTest, 1);
+    dev->setRenderSetting(RenderSetting::DepthWrite, 1);
 }

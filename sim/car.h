@@ -30,11 +30,6 @@ class Car : public SceneObject {
     // One dynamics step over the whole frame; any dt >= 0.
     void simulate(float dt);
 
-    // Tyre forces (Magic Formula); they read no car state.
-    static float lateralForce(float slipAngleDegrees, float load);
-    static float longitudinalForce(float slipRatio, float load);
-    static float peakForce(float load);
-
     // Read-only views for telemetry, tools and tests.
     Vector3 getPreviousVelocity() const { return previousVelocity; }
     Vector3 getLocalVelocity() const { return localVelocity; }

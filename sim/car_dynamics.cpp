@@ -8,11 +8,9 @@
 #include <cmath>
 
 #include "collision/geometry.h"
+#include "gfx/math/ieee_required.h"
 #include "sim/car.h"
-
-#if defined(__FAST_MATH__) || (defined(__FINITE_MATH_ONLY__) && __FINITE_MATH_ONLY__)
-#error "this file needs IEEE infinities and not-a-number values: build without fast-math"
-#endif
+#include "sim/tyre_model.h"
 
 namespace {
 

@@ -2,8 +2,6 @@
 
 #include <cmath>
 
-#include "sim/car.h"
-
 float magicFormula(float b, float c, float d, float e, float x) {
     const float bx = b * x;
     return d * std::sin(c * std::atan(bx + e * (std::atan(bx) - bx)));
@@ -11,7 +9,7 @@ float magicFormula(float b, float c, float d, float e, float x) {
 
 // Cornering force from the slip angle in degrees, unscaled. The stiffness and
 // curvature depend on the load; at 1250 they are about 0.434 and 0.551.
-float Car::lateralForce(float slipAngleDegrees, float load) {
+float lateralForce(float slipAngleDegrees, float load) {
     const float b = 1363.32f * std::sin(2.0f * std::atan(load / 6024.0f)) / load;
     const float c = 1.799f;
     const float d = 1.688f * load;
@@ -20,7 +18,7 @@ float Car::lateralForce(float slipAngleDegrees, float load) {
 }
 
 // Driving force from the slip ratio, taken in percent.
-float Car::longitudinalForce(float slipRatio, float load) {
+float longitudinalForce(float slipRatio, float load) {
     const float b = 0.0822f;
     const float c = 1.65f;
     const float d = 1.688f * load;
@@ -29,6 +27,6 @@ float Car::longitudinalForce(float slipRatio, float load) {
 }
 
 // The most either curve can give: its peak value D.
-float Car::peakForce(float load) {
+float peakForce(float load) {
     return 1.688f * load;
 }

@@ -246,48 +246,48 @@ Result GlDevice::present() {
     return kOk;
 }
 
-void GlDevice::setTransform(TransformState state, const Matrix& m) {
+void GlDevice::setTransform(Transform state, const Matrix& m) {
     Impl& d = *impl_;
     switch (state) {
-        case TransformState::World:
+        case Transform::World:
             d.world = m;
             glUniformMatrix4fv(d.uWorld, 1, GL_FALSE, m.data());
             break;
-        case TransformState::View:
+        case Transform::View:
             d.view = m;
             glUniformMatrix4fv(d.uView, 1, GL_FALSE, m.data());
             break;
-        case TransformState::Projection:
+        case Transform::Projection:
             d.projection = m;
             glUniformMatrix4fv(d.uProjection, 1, GL_FALSE, m.data());
             break;
     }
 }
 
-Matrix GlDevice::getTransform(TransformState state) const {
+Matrix GlDevice::getTransform(Transform state) const {
     switch (state) {
-        case TransformState::World:
+        case Transform::World:
             return impl_->world;
-        case TransformState::View:
+        case Transform::View:
             return impl_->view;
-        case TransformState::Projection:
+        case Transform::Projection:
             return impl_->projection;
     }
     return matrixIdentity();
 }
 
-void GlDevice::setRenderState(RenderState state, std::uint32_t value) {
+void GlDevice::setRenderSetting(RenderSetting state, std::uint32_t value) {
     switch (state) {
-        case RenderState::ZEnable:
+        case RenderSetting::DepthTest:
             if (value)
                 glEnable(GL_DEPTH_TEST);
             else
                 glDisable(GL_DEPTH_TEST);
             break;
-        case RenderState::ZWriteEnable:
+        case RenderSetting::DepthWrite:
             glDepthMask(value ? GL_TRUE : GL_FALSE);
             break;
-        case RenderState::Ambient: {
+        case RenderSetting::AmbientLight: {
             const ColorValue c = colorFromArgb(value);
             glUniform4f(impl_->uGlobalAmbient, c.r, c.g, c.b, c.a);
             break;

@@ -8,9 +8,9 @@
 
 // The OpenGL 3.3 core device. It draws into an offscreen back buffer the size
 // of the window's client area at creation (colour plus 16-bit depth); present
-// stretches that buffer onto the window and swaps, so later resizing of the
-// window changes nothing else. One small GLSL program stands in for the
-// fixed-function lighting of the old API.
+// stretches that buffer onto the window at its size of the moment and swaps,
+// so resizing the window scales the picture and changes nothing else. One small GLSL program stands
+// in for the fixed-function lighting of the old API.
 class GlDevice : public Device {
   public:
     // Needs a current GL context on `window`; check ok() afterwards.
@@ -23,9 +23,9 @@ class GlDevice : public Device {
     Result endScene() override;
     Result present() override;
 
-    void setTransform(TransformState state, const Matrix& m) override;
-    Matrix getTransform(TransformState state) const override;
-    void setRenderState(RenderState state, std::uint32_t value) override;
+    void setTransform(Transform state, const Matrix& m) override;
+    Matrix getTransform(Transform state) const override;
+    void setRenderSetting(RenderSetting state, std::uint32_t value) override;
     void setLight(std::uint32_t index, const Light& light) override;
     void lightEnable(std::uint32_t index, bool enable) override;
     void setMaterial(const Material& material) override;
@@ -37,9 +37,6 @@ class GlDevice : public Device {
     void release() override;
 
     bool readBackBuffer(std::vector<std::uint8_t>& rgb, int& width, int& height) override;
-
-    int backBufferWidth() const { return width_; }
-    int backBufferHeight() const { return height_; }
 
     struct Impl;
 

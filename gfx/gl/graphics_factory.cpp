@@ -1,9 +1,9 @@
 #include <memory>
 
 #include "gfx/gl/gl_device.h"
-#include "gfx/gl/null_device.h"
-#include "gfx/gl/recording_device.h"
 #include "gfx/graphics.h"
+#include "gfx/headless/null_device.h"
+#include "gfx/headless/recording_device.h"
 
 namespace {
 

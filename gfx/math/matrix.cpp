@@ -60,26 +60,18 @@ Matrix matrixMultiply(const Matrix& a, const Matrix& b) {
 
 namespace {
 
-Vector3 sub(const Vector3& a, const Vector3& b) {
-    return {a.x - b.x, a.y - b.y, a.z - b.z};
-}
-float dot3(const Vector3& a, const Vector3& b) {
-    return a.x * b.x + a.y * b.y + a.z * b.z;
-}
-Vector3 cross3(const Vector3& a, const Vector3& b) {
-    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-Vector3 unit(const Vector3& v) {
-    const float len = std::sqrt(dot3(v, v));
-    return {v.x / len, v.y / len, v.z / len};
+// The unit vector along v (not-a-number for a zero vector).
+Vector3 unit(Vector3 v) {
+    normalize(v);
+    return v;
 }
 
 }  // namespace
 
 Matrix matrixLookAtLH(const Vector3& eye, const Vector3& target, const Vector3& up) {
-    const Vector3 zaxis = unit(sub(target, eye));
-    const Vector3 xaxis = unit(cross3(up, zaxis));
-    const Vector3 yaxis = cross3(zaxis, xaxis);
+    const Vector3 zaxis = unit(subtract(target, eye));
+    const Vector3 xaxis = unit(cross(up, zaxis));
+    const Vector3 yaxis = cross(zaxis, xaxis);
     Matrix m;
     m._11 = xaxis.x;
     m._12 = yaxis.x;
@@ -90,9 +82,9 @@ Matrix matrixLookAtLH(const Vector3& eye, const Vector3& target, const Vector3& 
     m._31 = xaxis.z;
     m._32 = yaxis.z;
     m._33 = zaxis.z;
-    m._41 = -dot3(xaxis, eye);
-    m._42 = -dot3(yaxis, eye);
-    m._43 = -dot3(zaxis, eye);
+    m._41 = -dot(xaxis, eye);
+    m._42 = -dot(yaxis, eye);
+    m._43 = -dot(zaxis, eye);
     m._44 = 1.0f;
     return m;
 }

@@ -29,12 +29,12 @@ void runFrames(benchmark::State& state, const char* scriptText) {
     std::int64_t last = 0;
     float secondsPerTick = 0;
     initTimer(&last, &secondsPerTick);
-    platform.queryPerformanceCounter();  // frame 0 begins
-    renderFrame(1.0f / 60.0f);           // the first frame may warm things up
+    platform.counterTicks();    // frame 0 begins
+    renderFrame(1.0f / 60.0f);  // the first frame may warm things up
 
     const long before = allocationCount();
     for (auto _ : state) {
-        platform.queryPerformanceCounter();  // next scripted frame: keys and mouse
+        platform.counterTicks();  // next scripted frame: keys and mouse
         renderFrame(1.0f / 60.0f);
     }
     state.counters["allocations"] =

@@ -102,6 +102,18 @@ TEST(GameLoop, GraphicsFailureIsReportedOnceAndTheRunGoesOn) {
     EXPECT_TRUE(r.boxes[0].owned);
 }
 
+TEST(GameLoop, WithoutAWindowTheGameEndsAfterTheMessageWithAFailureStatus) {
+    ScopedWorkingDirectory cwd(VELBRISK_DATA_DIR);
+    ScriptedRunOptions options;
+    options.graphics = GraphicsKind::Null;
+    options.frames = 3;
+    options.failWindow = true;
+    const ScriptedRunResult r = runScripted(options);
+    EXPECT_NE(r.exitCode, 0);
+    EXPECT_EQ(r.framesRun, 0);
+    EXPECT_EQ(countBoxes(r, "Impossible d'initialiser Direct3D", "Erreur critique"), 1);
+}
+
 TEST(GameLoop, EscapeEndsTheGameAfterItsFrameCompletes) {
     ScopedWorkingDirectory cwd(VELBRISK_DATA_DIR);
     ScriptedRunOptions options;

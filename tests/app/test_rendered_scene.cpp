@@ -57,12 +57,8 @@ int difference(const Frame& a, const Frame& b, int x, int y) {
 TEST(RenderedScene, EachDrivingModeShowsTheCarWhereItsCameraLooks) {
     // The walker stays where it started and could stand between a camera and
     // the car, so both runs go without it; the second one without the car too.
-    TempFolder noWalker, noCar;
-    for (const TempFolder* f : {&noWalker, &noCar}) {
-        fs::copy(VELBRISK_DATA_DIR, f->path(), fs::copy_options::recursive);
-        fs::remove(f->path() / "objets/personnages/myman.x");
-    }
-    fs::remove(noCar.path() / "objets/cars/mycar.x");
+    const DataFolderWithout noWalker({"objets/personnages/myman.x"});
+    const DataFolderWithout noCar({"objets/personnages/myman.x", "objets/cars/mycar.x"});
     const std::vector<Shot> with = playModes(noWalker.path(), true);
     const std::vector<Shot> without = playModes(noCar.path());
     ASSERT_EQ(with.size(), 8u);
@@ -100,9 +96,7 @@ TEST(RenderedScene, SkyAboveTheHorizonAndGreyWithoutTheDome) {
     const std::uint8_t* centre = frame.at(400, 300);
     EXPECT_FALSE(centre[0] == 200 && centre[1] == 200 && centre[2] == 200);
 
-    TempFolder noSky;
-    fs::copy(VELBRISK_DATA_DIR, noSky.path(), fs::copy_options::recursive);
-    fs::remove(noSky.path() / "objets/skybox/skydome.x");
+    const DataFolderWithout noSky({"objets/skybox/skydome.x"});
     ScopedWorkingDirectory cwd2(noSky.path());
     runScripted(options);
     for (const auto& [x, y] : {std::pair{5, 5}, std::pair{795, 5}, std::pair{400, 10}}) {

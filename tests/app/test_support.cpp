@@ -32,6 +32,11 @@ TempFolder::~TempFolder() {
     fs::remove_all(path_, ec);
 }
 
+DataFolderWithout::DataFolderWithout(std::initializer_list<const char*> removed) {
+    fs::copy(VELBRISK_DATA_DIR, path(), fs::copy_options::recursive);
+    for (const char* name : removed) fs::remove(path() / name);
+}
+
 Frame grabFrame(const std::string& name) {
     Frame f;
     if (g_device) g_device->readBackBuffer(f.rgb, f.width, f.height);

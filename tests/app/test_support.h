@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "app/scripted_run.h"
-#include "gfx/gl/recording_device.h"
+#include "gfx/headless/recording_device.h"
 
 // Changes the working directory for the life of the object.
 class ScopedWorkingDirectory {
@@ -26,6 +26,13 @@ class TempFolder {
 
   private:
     std::filesystem::path path_;
+};
+
+// A copy of the game's data folder with some files taken out, removed at
+// the end (`removed` relative to the data folder, e.g. "objets/cars/mycar.x").
+class DataFolderWithout : public TempFolder {
+  public:
+    explicit DataFolderWithout(std::initializer_list<const char*> removed);
 };
 
 // An RGB frame read back from the device.

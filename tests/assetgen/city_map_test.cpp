@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "gfx/image/data_path.h"
+#include "gfx/files/stored_file_name.h"
 #include "gfx/image/image_file.h"
 #include "gfx/xfile/x_reader.h"
 #include "tools/assetgen/city_layout.h"
@@ -204,7 +204,7 @@ TEST(CityModels, LoadWithTheGamesReaderWithSmallTextures) {
     for (const auto& name : textures) {
         SCOPED_TRACE(name);
         std::string error;
-        const auto image = loadImageFile(resolveDataPath((data / name).string()), &error);
+        const auto image = loadImageFile(resolveStoredFileName((data / name).string()), &error);
         ASSERT_TRUE(image) << error;
         EXPECT_LE(image->width, 256);
         EXPECT_LE(image->height, 256);

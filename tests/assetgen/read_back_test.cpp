@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "gfx/image/data_path.h"
+#include "gfx/files/stored_file_name.h"
 #include "gfx/image/image_file.h"
 #include "gfx/xfile/x_reader.h"
 #include "tools/assetgen/car_model.h"
@@ -72,7 +72,7 @@ TEST(ReadBack, TexturesNamedByTheModelsExist) {
         for (const auto& m : model.build().materials) {
             if (m.texture.empty()) continue;
             SCOPED_TRACE(m.texture);
-            const std::string path = resolveDataPath((data / m.texture).string());
+            const std::string path = resolveStoredFileName((data / m.texture).string());
             std::string error;
             const auto image = loadImageFile(path, &error);
             ASSERT_TRUE(image) << error;

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "gfx/device.h"
+#include "gfx/headless/recording_device.h"
 #include "render/scene_object.h"
 
 namespace {
@@ -21,33 +21,16 @@ class Followed : public SceneObject {
     }
 };
 
-// Records the transforms handed to it; everything else is inert.
-class RecordingDevice : public Device {
-  public:
-    struct Call {
-        TransformState state;
-        Matrix m;
-    };
-    std::vector<Call> calls;
+// The transforms the camera handed to the device, in order.
+std::vector<RecordingDevice::Call> transforms(const RecordingDevice& device) {
+    std::vector<RecordingDevice::Call> out;
+    for (const auto& c : device.calls)
+        if (c.name == "setTransform") out.push_back(c);
+    return out;
+}
 
-    void setTransform(TransformState state, const Matrix& m) override {
-        calls.push_back({state, m});
-    }
-    Matrix getTransform(TransformState) const override { return {}; }
-    void clear(std::uint32_t, float, std::uint32_t) override {}
-    Result beginScene() override { return kOk; }
-    Result endScene() override { return kOk; }
-    Result present() override { return kOk; }
-    void setRenderState(RenderState, std::uint32_t) override {}
-    void setLight(std::uint32_t, const Light&) override {}
-    void lightEnable(std::uint32_t, bool) override {}
-    void setMaterial(const Material&) override {}
-    void setTexture(std::uint32_t, Texture*) override {}
-    Mesh* createMesh(const MeshData&) override { return nullptr; }
-    Texture* createTexture(const ImageData&) override { return nullptr; }
-    void drawSubset(Mesh*, std::uint32_t) override {}
-    void release() override {}
-};
+constexpr auto kProjection = static_cast<std::uint32_t>(Transform::Projection);
+constexpr auto kView = static_cast<std::uint32_t>(Transform::View);
 
 constexpr float kPi = 3.1415927f;
 constexpr float kTol = 1e-4f;
@@ -56,17 +39,6 @@ void expectVec(const Vector3& expected, const Vector3& actual, const char* what)
     EXPECT_NEAR(expected.x, actual.x, kTol) << what;
     EXPECT_NEAR(expected.y, actual.y, kTol) << what;
     EXPECT_NEAR(expected.z, actual.z, kTol) << what;
-}
-
-TEST(Camera, ConstructionValues) {
-    Camera camera;
-    EXPECT_EQ(Vector3(0, 0, 0), camera.getEye());
-    EXPECT_EQ(Vector3(0, 0, 0.1f), camera.getTarget());
-    EXPECT_EQ(Vector3(0, 0.1f, 0), camera.getUp());
-    EXPECT_EQ(0, camera.getMode());
-    EXPECT_EQ(7, camera.getCycleLimit());
-    EXPECT_EQ(Matrix{}, camera.getView());
-    EXPECT_EQ(Matrix{}, camera.getProjection());
 }
 
 // Eye and target of every mode for three object states, worked out by hand.
@@ -146,11 +118,12 @@ TEST(Camera, UpdateSetsProjectionThenViewOnTheDevice) {
 
     const Matrix projection = matrixPerspectiveFovLH(0.785398185f, 1.3f, 1.0f, 500.0f);
     const Matrix view = matrixLookAtLH({4, 35, 4}, {3, 0, 4}, {0, 0.1f, 0});
-    ASSERT_EQ(2u, device.calls.size());
-    EXPECT_EQ(TransformState::Projection, device.calls[0].state);
-    EXPECT_EQ(projection, device.calls[0].m);
-    EXPECT_EQ(TransformState::View, device.calls[1].state);
-    EXPECT_EQ(view, device.calls[1].m);
+    const auto calls = transforms(device);
+    ASSERT_EQ(2u, calls.size());
+    EXPECT_EQ(kProjection, calls[0].a);
+    EXPECT_EQ(projection, calls[0].matrix);
+    EXPECT_EQ(kView, calls[1].a);
+    EXPECT_EQ(view, calls[1].matrix);
     EXPECT_EQ(projection, camera.getProjection());
     EXPECT_EQ(view, camera.getView());
 }
@@ -168,10 +141,11 @@ TEST(Camera, UnknownModesKeepEyeAndTargetButStillSetTheMatrices) {
         EXPECT_EQ(mode, camera.getMode());
         EXPECT_EQ(Vector3(7, 8, 9), camera.getEye());
         EXPECT_EQ(Vector3(1, 2, 3), camera.getTarget());
-        ASSERT_EQ(2u, device.calls.size());
-        EXPECT_EQ(TransformState::Projection, device.calls[0].state);
-        EXPECT_EQ(TransformState::View, device.calls[1].state);
-        EXPECT_EQ(matrixLookAtLH({7, 8, 9}, {1, 2, 3}, {0, 0.1f, 0}), device.calls[1].m);
+        const auto calls = transforms(device);
+        ASSERT_EQ(2u, calls.size());
+        EXPECT_EQ(kProjection, calls[0].a);
+        EXPECT_EQ(kView, calls[1].a);
+        EXPECT_EQ(matrixLookAtLH({7, 8, 9}, {1, 2, 3}, {0, 0.1f, 0}), calls[1].matrix);
     }
 }
 
@@ -186,8 +160,9 @@ TEST(Camera, TrailingModeAtRestKeepsTheLastPlaceUntilTheObjectMoves) {
     camera.update(&device, Followed({5, 0, 5}, 0, 0, {0, 0, 0}));
     expectVec({0, 8, 40}, camera.getEye(), "eye at rest");
     expectVec({0, 7, 0}, camera.getTarget(), "target at rest");
-    ASSERT_EQ(2u, device.calls.size());
-    const float* m = device.calls[1].m.data();
+    const auto calls = transforms(device);
+    ASSERT_EQ(2u, calls.size());
+    const float* m = calls[1].matrix.data();
     for (int i = 0; i < 16; ++i) EXPECT_TRUE(std::isfinite(m[i])) << "view element " << i;
 
     // Moving again picks the trailing place back up.

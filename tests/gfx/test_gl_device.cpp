@@ -51,9 +51,9 @@ class GlDeviceTest : public ::testing::Test {
         ASSERT_TRUE(window->ok()) << "no offscreen GL context";
         device = std::make_unique<GlDevice>(*window);
         ASSERT_TRUE(device->ok());
-        device->setTransform(TransformState::World, matrixIdentity());
-        device->setTransform(TransformState::View, matrixIdentity());
-        device->setTransform(TransformState::Projection, matrixIdentity());
+        device->setTransform(Transform::World, matrixIdentity());
+        device->setTransform(Transform::View, matrixIdentity());
+        device->setTransform(Transform::Projection, matrixIdentity());
         device->clear(0xFFC8C8C8u, 1.0f, 0);
         ASSERT_EQ(device->beginScene(), kOk);
     }
@@ -69,7 +69,7 @@ class GlDeviceTest : public ::testing::Test {
         light.direction = Vector3(1, -4, 1);
         device->setLight(1, light);
         device->lightEnable(1, true);
-        device->setRenderState(RenderState::Ambient, 0xFFFFFFFFu);
+        device->setRenderSetting(RenderSetting::AmbientLight, 0xFFFFFFFFu);
     }
 
     void draw(const MeshData& data, const Material& material, Texture* texture = nullptr) {
@@ -151,7 +151,7 @@ TEST_F(GlDeviceTest, DepthTestAndDepthWritesSwitch) {
     const Material red = flat(0.5f, 0, 0);
     const Material green = flat(0, 0.5f, 0);
     // Depth test on: the far green square stays behind the near red one.
-    device->setRenderState(RenderState::ZEnable, 1);
+    device->setRenderSetting(RenderSetting::DepthTest, 1);
     draw(square(0.2f, kTowardLight), red);
     draw(square(0.8f, kTowardLight), green);
     Rgb c = centre();
@@ -159,7 +159,7 @@ TEST_F(GlDeviceTest, DepthTestAndDepthWritesSwitch) {
     EXPECT_LT(c.g, 10);
 
     // Depth test off: later drawing wins whatever its depth.
-    device->setRenderState(RenderState::ZEnable, 0);
+    device->setRenderSetting(RenderSetting::DepthTest, 0);
     draw(square(0.8f, kTowardLight), green);
     c = centre();
     EXPECT_LT(c.r, 10);
@@ -167,10 +167,10 @@ TEST_F(GlDeviceTest, DepthTestAndDepthWritesSwitch) {
 
     // Depth writes off: a near square leaves no depth, so a far one still covers it.
     device->clear(0xFFC8C8C8u, 1.0f, 0);
-    device->setRenderState(RenderState::ZEnable, 1);
-    device->setRenderState(RenderState::ZWriteEnable, 0);
+    device->setRenderSetting(RenderSetting::DepthTest, 1);
+    device->setRenderSetting(RenderSetting::DepthWrite, 0);
     draw(square(0.2f, kTowardLight), red);
-    device->setRenderState(RenderState::ZWriteEnable, 1);
+    device->setRenderSetting(RenderSetting::DepthWrite, 1);
     draw(square(0.8f, kTowardLight), green);
     c = centre();
     EXPECT_LT(c.r, 10);

@@ -140,8 +140,8 @@ TEST(MouseLook, AFrameKeepsTheFirstSixteenEventsOnly) {
 
 TEST(MouseLook, TheMouseIsHeldAgainWhenTheWindowGetsTheFocusBack) {
     const Played run = play("0-4 mx=50", 5, [](int frame, ScriptedPlatform& p) {
-        if (frame == 0) p.sendMessage({MessageKind::FocusLost, 0});
-        if (frame == 2) p.sendMessage({MessageKind::FocusGained, 0});
+        if (frame == 0) p.sendEvent({EventKind::FocusLost, 0});
+        if (frame == 2) p.sendEvent({EventKind::FocusGained, 0});
     });
     std::vector<float> yaw;
     for (const auto& f : run.frames) yaw.push_back(f.walkerRotation.y);

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "app/globals.h"
-#include "gfx/gl/recording_device.h"
-#include "render/message_box.h"
+#include "gfx/headless/recording_device.h"
+#include "report/message_box.h"
 #include "tests/app/test_support.h"
 
 namespace fs = std::filesystem;
@@ -82,7 +82,7 @@ struct CityFolder {
 std::vector<float> drawnAt(const RecordingDevice& device) {
     std::vector<float> xs;
     for (const RecordingDevice::Call& c : device.calls)
-        if (c.name == "setTransform" && c.a == static_cast<std::uint32_t>(TransformState::World))
+        if (c.name == "setTransform" && c.a == static_cast<std::uint32_t>(Transform::World))
             xs.push_back(c.matrix._41);
     return xs;
 }

@@ -5,7 +5,6 @@
 #include <sstream>
 #include <string>
 
-#include "app/globals.h"
 #include "platform/key_codes.h"
 #include "tests/app/test_support.h"
 #include "tools/velbrisk-tool/replay_command.h"
@@ -39,9 +38,9 @@ TEST(ReplayScript, EachTokenKindAndOverlappingRanges) {
 
     MouseEvent events[16];
     ASSERT_EQ(script->mouseEvents(2, events, 16), 3u);  // lines add up in file order
-    EXPECT_EQ(events[0].offset, kMouseOffsetX);
+    EXPECT_EQ(events[0].input, MouseInput::MoveX);
     EXPECT_EQ(events[0].data, 5);
-    EXPECT_EQ(events[1].offset, kMouseOffsetY);
+    EXPECT_EQ(events[1].input, MouseInput::MoveY);
     EXPECT_EQ(events[1].data, -7);
     EXPECT_EQ(events[2].data, 1);
 
@@ -113,59 +112,27 @@ TEST(Replay, RenderedAndUnrenderedRunsWriteTheSameTelemetry) {
     EXPECT_TRUE(fs::exists(tmp.path() / "shots" / "frame000120.png"));
 }
 
-TEST(Replay, TelemetryMatchesTheSimulationDrivenDirectly) {
+TEST(Replay, TelemetryMatchesTheGamesOwnFrameRoutineDrivenDirectly) {
     TempFolder tmp;
     ASSERT_EQ(runReplay(driveArgs(tmp, "a.csv")), 0);
-    const std::string replayed = slurp(tmp.path() / "a.csv");
 
-    // The same controls applied straight to a car and a walker.
-    Car car;
-    Walker walker;
-    car.setPosition(Vector3(0, 2, 2));
-    walker.setPosition(Vector3(0, 10, 0));
-    std::string lastRow;
-    for (int frame = 0; frame <= 120; ++frame) {
-        const float dt = frame >= 101 ? 0.03f : 1.0f / 60.0f;
-        if (frame < 100) {
-            if (frame < 90) {
-                car.adjustThrottle(1);
-                car.setThrottleHeld(true);
-            }
-            if (frame >= 60 && frame < 90) {
-                car.steer(-1);
-                car.setSteeringHeld(true);
-                walker.mouseLook(2.0f, 20);
-            }
-            if (frame >= 90) {
-                car.steer(1);
-                car.setSteeringHeld(true);
-            }
-            car.applyHandbrake(frame >= 90);
-        } else if (frame == 100) {
-            car.applyHandbrake(false);  // still driving when P is read: no Ctrl, no brake
-        } else {
-            walker.setSideInput(1);
-            walker.setForwardInput(1);
-            walker.mouseLook(1.0f, 5);
-        }
-        car.setScale(2, 2, 2);
-        car.simulate(dt);
-        walker.simulate(dt);
-    }
-    // Compare the last row's car and walker columns with the direct run.
-    const auto lastLine = replayed.substr(replayed.rfind('\n', replayed.size() - 2) + 1);
-    char expected[512];
-    std::snprintf(expected, sizeof expected, "120,%.9g,0,%.9g,%.9g,%.9g,%.9g,%.9g,%.9g,%.9g,%.9g",
-                  double(0.03f), double(car.getPosition().x), double(car.getPosition().y),
-                  double(car.getPosition().z), double(car.getYaw()), double(car.getVelocity().x),
-                  double(car.getVelocity().z), double(car.getSpeed()), double(car.getYawRate()));
-    EXPECT_EQ(lastLine.rfind(expected, 0), 0u) << lastLine << "\nvs\n" << expected;
-    char walkerCols[256];
-    std::snprintf(walkerCols, sizeof walkerCols, ",%.9g,%.9g,%.9g,%.9g,%.9g,",
-                  double(walker.getPosition().x), double(walker.getPosition().y),
-                  double(walker.getPosition().z), double(walker.getRotation().y),
-                  double(walker.getRotation().x));
-    EXPECT_NE(lastLine.find(walkerCols), std::string::npos) << lastLine << "\n" << walkerCols;
+    // The same script through the game's start-up, loop and frame routine,
+    // with the telemetry written after each frame.
+    ScopedWorkingDirectory cwd(VELBRISK_DATA_DIR);
+    std::string error;
+    ScriptedRunOptions options;
+    options.script = *InputScript::parse(kDrive, error);
+    options.frames = 121;
+    options.graphics = GraphicsKind::Null;
+    std::FILE* out = std::fopen((tmp.path() / "direct.csv").string().c_str(), "wb");
+    ASSERT_NE(out, nullptr);
+    TelemetryWriter telemetry(out);
+    telemetry.writeHeader();
+    options.afterFrame = [&](int frame, float dt) { telemetry.writeRow(frame, dt); };
+    const ScriptedRunResult r = runScripted(options);
+    std::fclose(out);
+    EXPECT_EQ(r.framesRun, 121);
+    EXPECT_EQ(slurp(tmp.path() / "a.csv"), slurp(tmp.path() / "direct.csv"));
 }
 
 TEST(Replay, BadArgumentsAndScriptsExitWithTwo) {

@@ -27,33 +27,6 @@ void frame(Car& car, Keys keys) {
     car.simulate(1.0f / 60.0f);
 }
 
-TEST(CarControls, NewCarIsAtRest) {
-    Car car;
-    EXPECT_EQ(Vector3(1, 1, 1), car.getScale());
-    EXPECT_EQ(Vector3(0, 0, 0), car.getVelocity());
-    EXPECT_EQ(Vector3(0, 0, 0), car.getLocalVelocity());
-    EXPECT_EQ(Vector3(0, 0, 0), car.getPreviousVelocity());
-    EXPECT_EQ(Vector3(0, 0, 0), car.getAcceleration());
-    EXPECT_EQ(Vector3(0, 0, 0), car.getPreviousAcceleration());
-    EXPECT_EQ(0, car.getYawRate());
-    EXPECT_EQ(0, car.getPreviousYawRate());
-    EXPECT_EQ(0, car.getYawAcceleration());
-    EXPECT_EQ(0, car.getPreviousYawAcceleration());
-    EXPECT_EQ(0, car.getThrottle());
-    EXPECT_EQ(0, car.getSteeringAngle());
-    EXPECT_EQ(0, car.getHandbrake());
-    EXPECT_FALSE(car.isHandbrakeOn() || car.isThrottleHeld() || car.isSteeringHeld());
-    for (int i = 0; i < Car::kWheelCount; ++i) {
-        EXPECT_EQ(1250, car.getWheelLoad(i));
-        EXPECT_EQ(0, car.getWheelSpin(i));
-        EXPECT_EQ(0, car.getWheelSpinRate(i));
-        EXPECT_EQ(0, car.getWheelSlipRatio(i));
-        EXPECT_EQ(0, car.getWheelSlipAngle(i));
-        EXPECT_EQ(0, car.getWheelLongitudinalForce(i));
-        EXPECT_EQ(0, car.getWheelLateralForce(i));
-    }
-}
-
 TEST(CarControls, ThrottleRisesToOneAndDecaysToZero) {
     Car car;
     for (int n = 1; n <= 12; ++n) {

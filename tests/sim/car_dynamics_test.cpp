@@ -5,6 +5,7 @@
 #include <random>
 
 #include "sim/car.h"
+#include "sim/tyre_model.h"
 
 namespace {
 
@@ -34,6 +35,99 @@ void expectWheelsAtRest(const Car& car) {
         EXPECT_EQ(0, car.getWheelSlipRatio(i)) << "wheel " << i;
         EXPECT_EQ(0, car.getWheelLongitudinalForce(i)) << "wheel " << i;
         EXPECT_EQ(0, car.getWheelLateralForce(i)) << "wheel " << i;
+    }
+}
+
+// One step worked by hand: rolling straight ahead at 2 along -z with the
+// throttle shut, so every wheel brakes at slip ratio -1 and nothing turns.
+// Forces: 4 F (F = the tyre's force at ratio -1, about -1141) plus the drag
+// -(10 u + 2.5 u |u|) = -30 at u = 2, over the mass 1000, points the
+// acceleration a = -(4 F - 30) / 1000 along +z, against the motion. A new car
+// has no previous acceleration and no previous velocity, so with beta 1/4 and
+// gamma 1/2:
+//   v = v0 + dt (a_prev + a) / 2        = -2 + dt a / 2
+//   p = p0 + dt v_prev + dt^2/2 (a_prev + a) / 2 = dt^2 a / 4
+TEST(CarDynamics, OneStepMatchesTheNewmarkUpdateWorkedByHand) {
+    Car car;
+    car.setVelocity({0, 0, -2});
+    const float dt = 0.1f;
+    car.simulate(dt);
+
+    const float f = longitudinalForce(-1.0f, 1250.0f);
+    ASSERT_NEAR(f, -1141.0f, 1.0f);
+    for (int i = 0; i < Car::kWheelCount; ++i) {
+        EXPECT_EQ(car.getWheelSlipRatio(i), -1.0f);
+        EXPECT_FLOAT_EQ(car.getWheelLongitudinalForce(i), f);
+        EXPECT_EQ(car.getWheelLateralForce(i), 0.0f);
+    }
+    const float a = -(4 * f - 30) / 1000;
+    EXPECT_FLOAT_EQ(car.getAcceleration().z, a);
+    EXPECT_FLOAT_EQ(car.getVelocity().z, -2 + dt * a / 2);
+    EXPECT_FLOAT_EQ(car.getPosition().z, dt * dt * a / 4);
+    EXPECT_EQ(car.getVelocity().x, 0.0f);
+    EXPECT_EQ(car.getYaw(), 0.0f);
+
+    // The next step starts from the velocity and acceleration just made.
+    const Vector3 v1 = car.getVelocity();
+    const Vector3 p1 = car.getPosition();
+    const float a1 = a;
+    car.simulate(dt);
+    const float a2 = car.getAcceleration().z;
+    EXPECT_NE(a2, a1);
+    EXPECT_FLOAT_EQ(car.getVelocity().z, v1.z + dt * (a1 + a2) / 2);
+    EXPECT_NEAR(car.getPosition().z, p1.z + dt * v1.z + dt * dt * (a1 + a2) / 4, 1e-6f);
+}
+
+// Sliding 5 degrees while braking at ratio -1: the two forces together would
+// exceed the peak, so the cornering force keeps only what the braking leaves.
+TEST(CarDynamics, TheFrictionCircleCutsTheCorneringForceFirst) {
+    Car car;
+    car.setVelocity({0.175f, 0, -2});  // 2 ahead, 0.175 to the left
+    car.simulate(0.01f);
+    const float fx = longitudinalForce(-1.0f, 1250.0f);
+    const float uncut = lateralForce(car.getWheelSlipAngle(2), 1250.0f);
+    const float peak = peakForce(1250.0f);
+    ASSERT_NEAR(car.getWheelSlipAngle(2), -5.0f, 0.01f);
+    ASSERT_GT(uncut * uncut + fx * fx, peak * peak);
+    EXPECT_FLOAT_EQ(car.getWheelLongitudinalForce(2), fx);
+    EXPECT_FLOAT_EQ(car.getWheelLateralForce(2), -std::sqrt(peak * peak - fx * fx));
+}
+
+// A wheel never spins backwards: rolling backwards with no throttle, the
+// tyre would wind the wheels back; they stop at zero instead.
+TEST(CarDynamics, WheelSpinHasAFloorOfZero) {
+    Car car;
+    car.setVelocity({0, 0, 1});  // backwards at 1
+    car.simulate(0.1f);
+    const float fx = longitudinalForce(1.0f, 1250.0f);
+    for (int i = 0; i < Car::kWheelCount; ++i) {
+        EXPECT_EQ(car.getWheelSpin(i), 0.0f) << "wheel " << i;
+        EXPECT_LT(car.getWheelSpinRate(i), 0.0f) << "wheel " << i;
+        // The force against the backward motion stays as the tyre gives it.
+        EXPECT_FLOAT_EQ(car.getWheelLongitudinalForce(i), fx) << "wheel " << i;
+    }
+}
+
+// A wheel stopped at the floor while still driving forward cannot push the
+// car on: its force turns against the motion.
+TEST(CarDynamics, AWheelStoppedAtTheFloorCannotPushTheCarOn) {
+    Car car;
+    // Spin the still wheels up to 10 (0.02 s of a tenth of throttle).
+    car.adjustThrottle(+1);
+    car.setThrottleHeld(true);
+    car.simulate(0.02f);
+    ASSERT_FLOAT_EQ(car.getWheelSpin(2), 10.0f);
+    // Then roll forward at 1 with the handbrake fully on: the rear wheels
+    // are driving (slip ratio 2) but the brake stops them within the step.
+    car.setVelocity({0, 0, -1});
+    for (int n = 0; n < 10; ++n) car.applyHandbrake(true);
+    car.simulate(0.1f);
+    const float driving = longitudinalForce(2.0f, 1250.0f);
+    ASSERT_GT(driving, 0.0f);
+    for (int i = 2; i < Car::kWheelCount; ++i) {
+        EXPECT_EQ(car.getWheelSlipRatio(i), 2.0f) << "wheel " << i;
+        EXPECT_EQ(car.getWheelSpin(i), 0.0f) << "wheel " << i;
+        EXPECT_FLOAT_EQ(car.getWheelLongitudinalForce(i), -driving) << "wheel " << i;
     }
 }
 

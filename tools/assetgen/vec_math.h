@@ -1,34 +1,26 @@
 #pragma once
 
-#include <cmath>
-
 #include "gfx/math/vector3.h"
 
-// The few vector operations the generator needs, kept here rather than in the
-// shared math header, which the game's own parts define.
+// The generator's vector names over the shared vector helpers. Its normalize
+// differs from the game's on purpose: a zero vector stays zero instead of
+// turning into not-a-number, and it scales by the reciprocal of the length,
+// which the committed models were generated with.
 namespace gen {
 
 inline Vector3 sub(const Vector3& a, const Vector3& b) {
-    return {a.x - b.x, a.y - b.y, a.z - b.z};
+    return subtract(a, b);
 }
 inline Vector3 scale(const Vector3& a, float s) {
-    return {a.x * s, a.y * s, a.z * s};
+    return scaleBy(s, a);
 }
-inline float dot(const Vector3& a, const Vector3& b) {
-    return a.x * b.x + a.y * b.y + a.z * b.z;
-}
-inline Vector3 cross(const Vector3& a, const Vector3& b) {
-    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-inline float length(const Vector3& a) {
-    return std::sqrt(dot(a, a));
-}
+using ::cross;
+using ::dot;
+using ::length;
+using ::lerp;
 inline Vector3 normalize(const Vector3& a) {
     const float len = length(a);
     return len > 0 ? scale(a, 1.0f / len) : Vector3{};
-}
-inline Vector3 lerp(const Vector3& a, const Vector3& b, float t) {
-    return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t};
 }
 
 // The normal of a front face a, b, c. In our left-handed, y-up world a face

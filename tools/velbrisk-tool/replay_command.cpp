@@ -141,6 +141,14 @@ int runReplay(const ReplayArgs& args) {
     options.graphics = args.noRender ? GraphicsKind::Null : GraphicsKind::OpenGL;
     options.visibleWindow = args.window;
     options.echoBoxes = true;
+    // The boxes say only that something is missing; say what and why.
+    options.afterStartUp = [](ScriptedPlatform&) {
+        const std::pair<const char*, const SceneObject*> objects[] = {
+            {"car", &g_car}, {"walker", &g_walker}, {"sky", &g_skyDome}};
+        for (const auto& [name, object] : objects)
+            for (const std::string& error : object->getLoadErrors())
+                std::fprintf(stderr, "replay: %s: %s\n", name, error.c_str());
+    };
     options.afterFrame = [&](int frame, float frameTime) {
         if (csv) telemetry.writeRow(frame, frameTime);
         if (!shotsPath.empty() && frame % args.every == 0 && g_device) {

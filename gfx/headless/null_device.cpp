@@ -1,4 +1,4 @@
-#include "gfx/gl/null_device.h"
+#include "gfx/headless/null_device.h"
 
 #include "gfx/mesh_data.h"
 
@@ -29,53 +29,53 @@ Result NullDevice::endScene() {
     return kOk;
 }
 
-void NullDevice::setTransform(TransformState state, const Matrix& m) {
+void NullDevice::setTransform(Transform state, const Matrix& m) {
     switch (state) {
-        case TransformState::World:
+        case Transform::World:
             world_ = m;
             break;
-        case TransformState::View:
+        case Transform::View:
             view_ = m;
             break;
-        case TransformState::Projection:
+        case Transform::Projection:
             projection_ = m;
             break;
     }
 }
 
-Matrix NullDevice::getTransform(TransformState state) const {
+Matrix NullDevice::getTransform(Transform state) const {
     switch (state) {
-        case TransformState::World:
+        case Transform::World:
             return world_;
-        case TransformState::View:
+        case Transform::View:
             return view_;
-        case TransformState::Projection:
+        case Transform::Projection:
             return projection_;
     }
     return matrixIdentity();
 }
 
-void NullDevice::setRenderState(RenderState state, std::uint32_t value) {
+void NullDevice::setRenderSetting(RenderSetting state, std::uint32_t value) {
     switch (state) {
-        case RenderState::ZEnable:
-            zEnable_ = value;
+        case RenderSetting::DepthTest:
+            depthTest_ = value;
             break;
-        case RenderState::ZWriteEnable:
-            zWriteEnable_ = value;
+        case RenderSetting::DepthWrite:
+            depthWrite_ = value;
             break;
-        case RenderState::Ambient:
+        case RenderSetting::AmbientLight:
             ambient_ = value;
             break;
     }
 }
 
-std::uint32_t NullDevice::renderState(RenderState state) const {
+std::uint32_t NullDevice::renderSetting(RenderSetting state) const {
     switch (state) {
-        case RenderState::ZEnable:
-            return zEnable_;
-        case RenderState::ZWriteEnable:
-            return zWriteEnable_;
-        case RenderState::Ambient:
+        case RenderSetting::DepthTest:
+            return depthTest_;
+        case RenderSetting::DepthWrite:
+            return depthWrite_;
+        case RenderSetting::AmbientLight:
             return ambient_;
     }
     return 0;

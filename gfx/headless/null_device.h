@@ -15,9 +15,9 @@ class NullDevice : public Device {
     Result endScene() override;
     Result present() override { return kOk; }
 
-    void setTransform(TransformState state, const Matrix& m) override;
-    Matrix getTransform(TransformState state) const override;
-    void setRenderState(RenderState state, std::uint32_t value) override;
+    void setTransform(Transform state, const Matrix& m) override;
+    Matrix getTransform(Transform state) const override;
+    void setRenderSetting(RenderSetting state, std::uint32_t value) override;
     void setLight(std::uint32_t, const Light&) override {}
     void lightEnable(std::uint32_t, bool) override {}
     void setMaterial(const Material&) override {}
@@ -28,15 +28,15 @@ class NullDevice : public Device {
     void drawSubset(Mesh*, std::uint32_t) override {}
     void release() override;
 
-    std::uint32_t renderState(RenderState state) const;
+    std::uint32_t renderSetting(RenderSetting state) const;
     std::size_t liveResources() const { return meshes_.size() + textures_.size(); }
 
   protected:
     Matrix world_ = matrixIdentity();
     Matrix view_ = matrixIdentity();
     Matrix projection_ = matrixIdentity();
-    std::uint32_t zEnable_ = 1;
-    std::uint32_t zWriteEnable_ = 1;
+    std::uint32_t depthTest_ = 1;
+    std::uint32_t depthWrite_ = 1;
     std::uint32_t ambient_ = 0;
     bool inScene_ = false;
     std::vector<std::unique_ptr<Mesh>> meshes_;

@@ -1,4 +1,4 @@
-#include "gfx/image/data_path.h"
+#include "gfx/files/stored_file_name.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -49,7 +49,7 @@ std::string joined(const std::string& folder, const std::string& name) {
 
 }  // namespace
 
-std::string resolveDataPath(const std::string& storedName) {
+std::string resolveStoredFileName(const std::string& storedName) {
     std::string name = storedName;
     std::replace(name.begin(), name.end(), '\\', '/');
 

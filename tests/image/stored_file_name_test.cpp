@@ -1,4 +1,4 @@
-#include "gfx/image/data_path.h"
+#include "gfx/files/stored_file_name.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -19,7 +19,7 @@ class DataPathTest : public ::testing::Test {
         // Unique per process and test: other build folders may run these at the same time.
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         root_ = fs::path(::testing::TempDir()) /
-                ("velbrisk_data_path_" + std::to_string(getpid()) + "_" + info->name());
+                ("velbrisk_stored_name_" + std::to_string(getpid()) + "_" + info->name());
         fs::remove_all(root_);
         fs::create_directories(root_ / "Objets" / "Cars");
         fs::create_directories(root_ / "maps");
@@ -52,13 +52,13 @@ TEST_F(DataPathTest, StoredNamesResolveTheWayWindowsFoundThem) {
         {"nowhere\\body.png", "nowhere/body.png"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(resolveDataPath(c.stored), c.expected) << c.stored;
+        EXPECT_EQ(resolveStoredFileName(c.stored), c.expected) << c.stored;
     }
 }
 
 TEST_F(DataPathTest, AbsolutePathsAreMatchedToo) {
     const std::string stored = (root_ / "objets" / "cars" / "BODY.png").string();
-    EXPECT_EQ(resolveDataPath(stored), (root_ / "Objets" / "Cars" / "Body.PNG").string());
+    EXPECT_EQ(resolveStoredFileName(stored), (root_ / "Objets" / "Cars" / "Body.PNG").string());
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "gfx/gl/null_device.h"
+#include "gfx/headless/null_device.h"
 
 // A null device that also writes down every call, in order, so tests can
 // check what a frame asked of the device (the order of drawing, the depth
@@ -18,20 +18,22 @@ class RecordingDevice : public NullDevice {
         std::uint32_t b = 0;           // value
         Matrix matrix;                 // setTransform
         Material material;             // setMaterial
-        const void* object = nullptr;  // texture or mesh
+        const void* object = nullptr;  // texture or mesh (made or used)
     };
 
     void clear(std::uint32_t argb, float z, std::uint32_t stencil) override;
     Result beginScene() override;
     Result endScene() override;
     Result present() override;
-    void setTransform(TransformState state, const Matrix& m) override;
-    Matrix getTransform(TransformState state) const override;
-    void setRenderState(RenderState state, std::uint32_t value) override;
+    void setTransform(Transform state, const Matrix& m) override;
+    Matrix getTransform(Transform state) const override;
+    void setRenderSetting(RenderSetting state, std::uint32_t value) override;
     void setLight(std::uint32_t index, const Light& light) override;
     void lightEnable(std::uint32_t index, bool enable) override;
     void setMaterial(const Material& material) override;
     void setTexture(std::uint32_t stage, Texture* texture) override;
+    Mesh* createMesh(const MeshData& data) override;
+    Texture* createTexture(const ImageData& image) override;
     void drawSubset(Mesh* mesh, std::uint32_t subset) override;
     void release() override;
 

@@ -1,4 +1,4 @@
-#include "gfx/gl/recording_device.h"
+#include "gfx/headless/recording_device.h"
 
 void RecordingDevice::clear(std::uint32_t argb, float, std::uint32_t stencil) {
     calls.emplace_back("clear", argb, stencil);
@@ -20,22 +20,22 @@ Result RecordingDevice::present() {
     return kOk;
 }
 
-void RecordingDevice::setTransform(TransformState state, const Matrix& m) {
+void RecordingDevice::setTransform(Transform state, const Matrix& m) {
     Call c("setTransform", static_cast<std::uint32_t>(state));
     c.matrix = m;
     calls.push_back(c);
     NullDevice::setTransform(state, m);
 }
 
-Matrix RecordingDevice::getTransform(TransformState state) const {
+Matrix RecordingDevice::getTransform(Transform state) const {
     const_cast<RecordingDevice*>(this)->calls.emplace_back("getTransform",
                                                            static_cast<std::uint32_t>(state));
     return NullDevice::getTransform(state);
 }
 
-void RecordingDevice::setRenderState(RenderState state, std::uint32_t value) {
-    calls.emplace_back("setRenderState", static_cast<std::uint32_t>(state), value);
-    NullDevice::setRenderState(state, value);
+void RecordingDevice::setRenderSetting(RenderSetting state, std::uint32_t value) {
+    calls.emplace_back("setRenderSetting", static_cast<std::uint32_t>(state), value);
+    NullDevice::setRenderSetting(state, value);
 }
 
 void RecordingDevice::setLight(std::uint32_t index, const Light& l) {
@@ -57,6 +57,22 @@ void RecordingDevice::setTexture(std::uint32_t stage, Texture* texture) {
     Call c("setTexture", stage);
     c.object = texture;
     calls.push_back(c);
+}
+
+Mesh* RecordingDevice::createMesh(const MeshData& data) {
+    Mesh* mesh = NullDevice::createMesh(data);
+    Call c("createMesh");
+    c.object = mesh;
+    calls.push_back(c);
+    return mesh;
+}
+
+Texture* RecordingDevice::createTexture(const ImageData& image) {
+    Texture* texture = NullDevice::createTexture(image);
+    Call c("createTexture");
+    c.object = texture;
+    calls.push_back(c);
+    return texture;
 }
 
 void RecordingDevice::drawSubset(Mesh* mesh, std::uint32_t subset) {

@@ -1,0 +1,187 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "input/camera.h"
+#include "input/input_manager.h"
+#include "platform/key_codes.h"
+#include "sim/car.h"
+#include "sim/walker.h"
+
+namespace {
+
+// An input device whose reads return what the test queues, and which counts
+// the attempts to hold it.
+class FakeDevice : public InputDevice {
+  public:
+    struct KeyRead {
+        Result result;
+        std::vector<std::uint8_t> down;
+    };
+    struct MouseRead {
+        Result result;
+        std::vector<MouseEvent> events;
+    };
+
+    Result setDataFormat() override { return kInputOk; }
+    Result setAccess(InputAccess) override { return kInputOk; }
+    Result setEventNotification() override { return kInputOk; }
+    Result setBufferSize(std::uint32_t) override { return kInputOk; }
+    Result acquire() override {
+        ++acquires;
+        const Result r = acquireResults.empty() ? kInputOk : acquireResults.front();
+        if (!acquireResults.empty()) acquireResults.pop_front();
+        return r;
+    }
+    Result unacquire() override { return kInputOk; }
+    Result readKeyState(std::uint32_t size, std::uint8_t* state) override {
+        KeyRead read{kInputOk, {}};
+        if (!keyReads.empty()) {
+            read = keyReads.front();
+            keyReads.pop_front();
+        }
+        if (read.result != kInputOk) {
+            // A failed read may leave anything in the buffer it was handed.
+            std::memset(state, 0x80, size);
+            return read.result;
+        }
+        std::memset(state, 0, size);
+        for (std::uint8_t code : read.down) state[code] = kKeyDown;
+        return kInputOk;
+    }
+    Result readEvents(MouseEvent* events, std::uint32_t& count) override {
+        ++mouseReads;
+        if (mouseQueue.empty()) {
+            count = 0;
+            return kInputOk;
+        }
+        MouseRead read = mouseQueue.front();
+        mouseQueue.pop_front();
+        if (read.result != kInputOk) {
+            count = 0;
+            return read.result;
+        }
+        std::uint32_t n = 0;
+        for (const MouseEvent& e : read.events) {
+            if (n == count) break;
+            events[n++] = e;
+        }
+        count = n;
+        return kInputOk;
+    }
+
+    std::deque<KeyRead> keyReads;
+    std::deque<MouseRead> mouseQueue;
+    std::deque<Result> acquireResults;
+    int acquires = 0;
+    int mouseReads = 0;
+};
+
+// A platform that hands out the two fake devices and records quit requests.
+class FakePlatform : public Platform {
+  public:
+    bool createWindow(const char*, int, int, int, int) override { return true; }
+    bool hasWindow() const override { return true; }
+    void clientSize(int& w, int& h) const override { w = 800, h = 600; }
+    void destroyWindow() override {}
+    bool createGLContext() override { return false; }
+    void destroyGLContext() override {}
+    void drawableSize(int& w, int& h) const override { w = 800, h = 600; }
+    void setSwapInterval(int) override {}
+    void swapBuffers() override {}
+    bool pollEvent(WindowEvent&) override { return false; }
+    void requestQuit(int) override { ++quits; }
+    bool counterFrequency(std::int64_t& f) override {
+        f = 0;
+        return false;
+    }
+    std::int64_t counterTicks() override { return 0; }
+    std::uint32_t milliseconds() override { return 0; }
+    void messageBox(bool, const char* text, const char*) override { boxes.push_back(text); }
+    Result openInput() override { return kInputOk; }
+    InputDevice* createInputDevice(InputDeviceKind kind) override {
+        return kind == InputDeviceKind::Keyboard ? &keyboard : &mouse;
+    }
+
+    FakeDevice keyboard;
+    FakeDevice mouse;
+    std::vector<std::string> boxes;
+    int quits = 0;
+};
+
+struct Rig {
+    FakePlatform platform;
+    Car car;
+    Walker walker;
+    Camera camera;
+    InputManager input{&platform, car, walker, camera};
+    Rig() {
+        input.createDevices();
+        platform.keyboard.acquires = platform.mouse.acquires = 0;
+    }
+    void frame() {
+        input.readKeyboard();
+        input.readMouse();
+    }
+};
+
+TEST(InputManager, AFailedKeyboardReadKeepsTheLastKeyState) {
+    for (Result failure : {kInputNotAcquired, kInputGenericFailure}) {
+        Rig rig;
+        rig.platform.keyboard.keyReads = {{kInputOk, {Key::Up}}, {failure, {}}};
+        rig.frame();
+        rig.frame();
+        // The up arrow of the first read counts again; the failed read's
+        // buffer (every key down) never reaches the key tables.
+        EXPECT_FLOAT_EQ(rig.car.getThrottle(), 0.2f) << failure;
+        EXPECT_EQ(rig.platform.quits, 0) << failure;
+        EXPECT_TRUE(rig.input.isDrivingCar()) << failure;
+    }
+}
+
+TEST(InputManager, ALostKeyboardIsHeldAgainAndReadOnceMore) {
+    Rig rig;
+    rig.platform.keyboard.keyReads = {{kInputLost, {}}, {kInputOk, {Key::Up}}};
+    rig.frame();
+    EXPECT_EQ(rig.platform.keyboard.acquires, 1);
+    EXPECT_FLOAT_EQ(rig.car.getThrottle(), 0.1f);
+}
+
+TEST(InputManager, ALostMouseIsTriedOnceThenLeftUntilTheFocusComesBack) {
+    Rig rig;
+    FakeDevice& mouse = rig.platform.mouse;
+    const MouseEvent turn{MouseInput::MoveX, 0, 50};
+    mouse.mouseQueue = {
+        {kInputLost, {}}, {kInputNotAcquired, {}}, {kInputNotAcquired, {}}, {kInputOk, {turn}}};
+    mouse.acquireResults = {kInputGenericFailure};
+    rig.frame();  // lost: one attempt to hold it again, which fails
+    EXPECT_EQ(mouse.acquires, 1);
+    rig.frame();  // not held: no further attempt
+    rig.frame();
+    EXPECT_EQ(mouse.acquires, 1);
+    EXPECT_EQ(rig.walker.getRotation().y, 0.0f);
+
+    rig.input.onFocusGained();
+    EXPECT_EQ(mouse.acquires, 2);
+    rig.frame();
+    EXPECT_NEAR(rig.walker.getRotation().y, 0.1f, 1e-6f);
+}
+
+TEST(InputManager, LeavingTheCarWithRightCtrlHeldReleasesTheHandbrake) {
+    Rig rig;
+    rig.platform.keyboard.keyReads = {{kInputOk, {Key::RControl}},
+                                      {kInputOk, {Key::RControl, Key::P}},
+                                      {kInputOk, {Key::RControl}}};
+    rig.frame();
+    EXPECT_FLOAT_EQ(rig.car.getHandbrake(), 0.1f);
+    rig.frame();  // P with right Ctrl still held: out of the car
+    EXPECT_FALSE(rig.input.isDrivingCar());
+    EXPECT_EQ(rig.car.getHandbrake(), 0.0f);
+    rig.frame();  // on foot right Ctrl does nothing to the car
+    EXPECT_EQ(rig.car.getHandbrake(), 0.0f);
+}
+
+}  // namespace
