@@ -96,7 +96,9 @@ TEST(RenderedScene, SkyAboveTheHorizonAndGreyWithoutTheDome) {
     const std::uint8_t* centre = frame.at(400, 300);
     EXPECT_FALSE(centre[0] == 200 && centre[1] == 200 && centre[2] == 200);
 
-    const DataFolderWithout noSky({"objets/skybox/skydome.x"});
+    // Without the dome (and without the town, whose roofs reach the top
+    // corners) the clear colour shows where the sky was.
+    const DataFolderWithout noSky({"objets/skybox/skydome.x", "maps/city.map"});
     ScopedWorkingDirectory cwd2(noSky.path());
     runScripted(options);
     for (const auto& [x, y] : {std::pair{5, 5}, std::pair{795, 5}, std::pair{400, 10}}) {

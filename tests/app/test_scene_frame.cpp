@@ -52,7 +52,11 @@ constexpr std::uint32_t kDepthWrite = static_cast<std::uint32_t>(RenderSetting::
 TEST(SceneFrame, SkyFirstWithDepthOffThenCarAndWalkerUnderTheCameraView) {
     ScopedWorkingDirectory cwd(VELBRISK_DATA_DIR);
     RecordingGraphicsLog log;
-    const std::vector<Call> calls = recordFirstFrame(log);
+    int cityDrawn = 0;
+    const std::vector<Call> calls = recordFirstFrame(log, nullptr, [&] {
+        for (int k = 0; k < g_cityMap.getPlacedCount(); ++k)
+            cityDrawn += g_cityMap.isPlacedActive(k) ? 1 : 0;
+    });
     ASSERT_FALSE(calls.empty());
     EXPECT_EQ(calls.front().name, "clear");
     EXPECT_EQ(calls.front().a, 0xFFC8C8C8u);
@@ -79,8 +83,6 @@ TEST(SceneFrame, SkyFirstWithDepthOffThenCarAndWalkerUnderTheCameraView) {
 
     const auto worlds = worldTransforms(calls);
     // Sky, car, walker, then one world matrix per drawn city entry.
-    int cityDrawn = 0;
-    for (int k = 0; k < g_cityMap.getPlacedCount(); ++k) cityDrawn += g_cityMap.isPlacedActive(k);
     EXPECT_GT(cityDrawn, 100);
     ASSERT_EQ(worlds.size(), 3u + cityDrawn);
     // Every subset of every object: material, texture, draw.
