@@ -1,11 +1,90 @@
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
 
 #include "app/data_folder.h"
+#include "app/drive_recorder.h"
 #include "app/game.h"
+#include "app/telemetry.h"
 #include "platform/sdl_platform.h"
 
-int main() {
+namespace {
+
+struct Outputs {
+    std::unique_ptr<DriveRecorder> recorder;
+    std::FILE* telemetry = nullptr;
+    std::unique_ptr<TelemetryWriter> telemetryWriter;
+    int frame = 0;
+};
+
+void watchInput(void* context) {
+    auto* o = static_cast<Outputs*>(context);
+    if (o->recorder) o->recorder->watchMouse();
+}
+
+void afterFrame(void* context, float frameTime) {
+    auto* o = static_cast<Outputs*>(context);
+    if (o->recorder) o->recorder->endFrame(frameTime);
+    if (o->telemetryWriter) o->telemetryWriter->writeRow(o->frame, frameTime);
+    ++o->frame;
+}
+
+int usage(const char* problem) {
+    if (problem) std::fprintf(stderr, "velbrisk: %s\n", problem);
+    std::fprintf(stderr,
+                 "usage: velbrisk [--record SCRIPT] [--telemetry FILE.csv]\n"
+                 "  --record     write the drive as a replay script (velbrisk-tool replay)\n"
+                 "  --telemetry  write one CSV row per frame, as the replay tool does\n");
+    return problem ? 2 : 0;
+}
+
+// Output files are opened before the game moves into its data folder, so
+// relative names mean where the game was started.
+std::FILE* openOutput(const char* path, const char* what) {
+    std::FILE* f = std::fopen(path, "wb");
+    if (!f) std::fprintf(stderr, "velbrisk: cannot write the %s '%s'\n", what, path);
+    return f;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string recordPath, telemetryPath;
+    for (int i = 1; i < argc; ++i) {
+        const char* a = argv[i];
+        if (std::strcmp(a, "--help") == 0 || std::strcmp(a, "-h") == 0) return usage(nullptr);
+        std::string* target = std::strcmp(a, "--record") == 0      ? &recordPath
+                              : std::strcmp(a, "--telemetry") == 0 ? &telemetryPath
+                                                                   : nullptr;
+        if (!target) return usage((std::string("unknown argument '") + a + "'").c_str());
+        if (i + 1 >= argc) return usage((std::string(a) + " needs a file name").c_str());
+        *target = argv[++i];
+    }
+
+    Outputs outputs;
+    GameOptions options;
+    if (!recordPath.empty()) {
+        std::FILE* f = openOutput(recordPath.c_str(), "recording");
+        if (!f) return 1;
+        outputs.recorder = std::make_unique<DriveRecorder>(f);
+    }
+    if (!telemetryPath.empty()) {
+        outputs.telemetry = openOutput(telemetryPath.c_str(), "telemetry");
+        if (!outputs.telemetry) return 1;
+        // Large blocks: a row a frame costs a formatted print, never a write.
+        std::setvbuf(outputs.telemetry, nullptr, _IOFBF, 1 << 16);
+        outputs.telemetryWriter = std::make_unique<TelemetryWriter>(outputs.telemetry);
+        outputs.telemetryWriter->writeHeader();
+    }
+    if (outputs.recorder || outputs.telemetryWriter) {
+        options.afterStartUp = watchInput;
+        options.afterStartUpContext = &outputs;
+        options.afterFrame = afterFrame;
+        options.afterFrameContext = &outputs;
+    }
+
     if (enterDataFolder().empty()) {
         std::fprintf(stderr, "velbrisk: no data folder found (maps/ or objets/)\n");
     }
@@ -13,5 +92,16 @@ int main() {
     // standard error instead.
     const bool boxesToStderr = std::getenv("VELBRISK_BOXES_TO_STDERR") != nullptr;
     SdlPlatform platform(boxesToStderr);
-    return runGame(platform);
+    int status = runGame(platform, options);
+    if (outputs.recorder && !outputs.recorder->close()) {
+        std::fprintf(stderr, "velbrisk: the recording '%s' could not be written whole\n",
+                     recordPath.c_str());
+        status = status ? status : 1;
+    }
+    if (outputs.telemetry && std::fclose(outputs.telemetry) != 0) {
+        std::fprintf(stderr, "velbrisk: the telemetry '%s' could not be written whole\n",
+                     telemetryPath.c_str());
+        status = status ? status : 1;
+    }
+    return status;
 }

@@ -8,7 +8,7 @@
 #include "platform/key_codes.h"
 #include "tests/app/test_support.h"
 #include "tools/velbrisk-tool/replay_command.h"
-#include "tools/velbrisk-tool/telemetry.h"
+#include "app/telemetry.h"
 
 namespace fs = std::filesystem;
 

@@ -4,7 +4,9 @@
 
 #include <CLI/CLI.hpp>
 
+#include "tools/velbrisk-tool/check_command.h"
 #include "tools/velbrisk-tool/mesh_command.h"
+#include "tools/velbrisk-tool/plan_command.h"
 #include "tools/velbrisk-tool/replay_command.h"
 #include "tools/velbrisk-tool/subcommand.h"
 
@@ -13,6 +15,8 @@ namespace {
 constexpr AddSubcommand kSubcommands[] = {
     addMeshCommand,
     addReplayCommand,
+    addCheckCommand,
+    addPlanCommand,
 };
 
 }  // namespace

@@ -14,7 +14,7 @@
 #include "app/scripted_run.h"
 #include "gfx/device.h"
 #include "gfx/image/image_file.h"
-#include "tools/velbrisk-tool/telemetry.h"
+#include "app/telemetry.h"
 
 namespace fs = std::filesystem;
 

@@ -1,4 +1,4 @@
-#include "tools/velbrisk-tool/telemetry.h"
+#include "app/telemetry.h"
 
 #include "app/globals.h"
 

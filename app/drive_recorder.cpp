@@ -1,0 +1,109 @@
+#include "app/drive_recorder.h"
+
+#include <iterator>
+
+#include "input/input_manager.h"
+#include "platform/input_script.h"
+#include "platform/key_codes.h"
+
+namespace {
+
+// Every key the script can name, in the order lines list them.
+constexpr const char* kScriptKeys[] = {"Left", "Right", "Up", "Down",  "RControl", "F1",
+                                       "F2",   "F3",    "F4", "F5",    "F6",       "F7",
+                                       "F8",   "V",     "P",  "Escape"};
+
+}  // namespace
+
+// Stands in front of the game's mouse and notes each event the game reads.
+class DriveRecorder::MouseTap : public InputDevice {
+  public:
+    MouseTap(DriveRecorder& recorder, InputDevice& mouse) : recorder_(recorder), mouse_(mouse) {}
+    Result setDataFormat() override { return mouse_.setDataFormat(); }
+    Result setCooperativeLevel(std::uint32_t flags) override {
+        return mouse_.setCooperativeLevel(flags);
+    }
+    Result setEventNotification() override { return mouse_.setEventNotification(); }
+    Result setBufferSize(std::uint32_t events) override { return mouse_.setBufferSize(events); }
+    Result acquire() override { return mouse_.acquire(); }
+    Result unacquire() override { return mouse_.unacquire(); }
+    Result getDeviceState(std::uint32_t size, std::uint8_t* state) override {
+        return mouse_.getDeviceState(size, state);
+    }
+    Result getDeviceData(MouseEvent* events, std::uint32_t& count) override {
+        const Result r = mouse_.getDeviceData(events, count);
+        if (r == kInputOk)
+            for (std::uint32_t i = 0; i < count; ++i) recorder_.noteMouseEvent(events[i]);
+        return r;
+    }
+
+  private:
+    DriveRecorder& recorder_;
+    InputDevice& mouse_;
+};
+
+DriveRecorder::DriveRecorder(std::FILE* out) : out_(out) {
+    static_assert(std::size(kScriptKeys) == std::size(decltype(keyCodes_){}));
+    for (std::size_t i = 0; i < std::size(kScriptKeys); ++i)
+        keyCodes_[i] = keyCodeForScriptName(kScriptKeys[i]);
+    used_ = static_cast<std::size_t>(
+        std::snprintf(buffer_, kBufferSize,
+                      "# a drive recorded by velbrisk --record: frame dt=seconds keys "
+                      "mouse\n"));
+}
+
+DriveRecorder::~DriveRecorder() {
+    close();
+}
+
+void DriveRecorder::watchMouse() {
+    if (!g_mouse || tap_) return;
+    mouse_ = g_mouse;
+    // Made once at start-up, before the first frame.
+    tap_ = std::make_unique<MouseTap>(*this, *mouse_);
+    g_mouse = tap_.get();
+}
+
+void DriveRecorder::noteMouseEvent(const MouseEvent& e) {
+    // Only movement moves anything in the game, and the game's buffer holds
+    // no more than this many events a frame.
+    if (e.offset != kMouseOffsetX && e.offset != kMouseOffsetY) return;
+    if (eventCount_ < kMouseBufferSize) events_[eventCount_++] = e;
+}
+
+void DriveRecorder::endFrame(float frameTime) {
+    if (!out_) return;
+    char* line = buffer_ + used_;
+    const std::size_t room = kBufferSize - used_;
+    // Nine digits give back the very float the frame used.
+    int n = std::snprintf(line, room, "%d dt=%.9g", frame_, static_cast<double>(frameTime));
+    for (std::size_t i = 0; i < std::size(kScriptKeys); ++i) {
+        if (g_keyState[keyCodes_[i]] & kKeyDown)
+            n += std::snprintf(line + n, room - static_cast<std::size_t>(n), " %s", kScriptKeys[i]);
+    }
+    for (std::uint32_t i = 0; i < eventCount_; ++i) {
+        n += std::snprintf(line + n, room - static_cast<std::size_t>(n), " %s=%d",
+                           events_[i].offset == kMouseOffsetX ? "mx" : "my", events_[i].data);
+    }
+    line[n++] = '\n';
+    used_ += static_cast<std::size_t>(n);
+    eventCount_ = 0;
+    ++frame_;
+    if (kBufferSize - used_ < kLineRoom) flush();
+}
+
+void DriveRecorder::flush() {
+    if (used_ > 0 && std::fwrite(buffer_, 1, used_, out_) != used_) failed_ = true;
+    used_ = 0;
+}
+
+bool DriveRecorder::close() {
+    if (!out_) return !failed_;
+    flush();
+    if (std::fclose(out_) != 0) failed_ = true;
+    out_ = nullptr;
+    // The game has shut down by now; give it back its own mouse.
+    if (tap_ && g_mouse == tap_.get()) g_mouse = mouse_;
+    tap_.reset();
+    return !failed_;
+}

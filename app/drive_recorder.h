@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+
+#include "platform/platform.h"
+
+// Writes a live drive as a replay script: one line per frame with the frame
+// time the game measured, the keys it saw held and the mouse movements it
+// read, so that the replay tool runs the very same frames again. Lines are
+// gathered in a fixed buffer and written in large blocks; nothing is
+// allocated while the game runs.
+class DriveRecorder {
+  public:
+    // Takes over `out` (closed by close() or the destructor).
+    explicit DriveRecorder(std::FILE* out);
+    ~DriveRecorder();
+    DriveRecorder(const DriveRecorder&) = delete;
+    DriveRecorder& operator=(const DriveRecorder&) = delete;
+
+    // Puts a recording stand-in in front of the game's mouse (g_mouse), once
+    // input is set up; the stand-in passes everything through.
+    void watchMouse();
+    // After each frame: the frame's line, from the key state the frame used.
+    void endFrame(float frameTime);
+    // Writes what is left; false when any write failed.
+    bool close();
+
+  private:
+    class MouseTap;
+    void noteMouseEvent(const MouseEvent& e);
+    void flush();
+
+    static constexpr std::size_t kBufferSize = 64 * 1024;
+    // Longest line: frame number, frame time, every key name and a full
+    // mouse buffer of events, with room to spare.
+    static constexpr std::size_t kLineRoom = 1024;
+
+    std::FILE* out_;
+    bool failed_ = false;
+    int frame_ = 0;
+    MouseEvent events_[kMouseBufferSize] = {};
+    std::uint32_t eventCount_ = 0;
+    InputDevice* mouse_ = nullptr;  // the game's own mouse behind the tap
+    std::unique_ptr<MouseTap> tap_;
+    std::uint8_t keyCodes_[16] = {};  // the codes of the script's key names
+    char buffer_[kBufferSize];
+    std::size_t used_ = 0;
+};

@@ -1,0 +1,118 @@
+#!/usr/bin/env bash
+# Drives the real game in a real window with real key presses while it
+# records the drive and writes its telemetry; then replays the recording with
+# the tool. The replay's telemetry must equal the live one byte for byte.
+#
+# Every wait is for a condition with a deadline, and the game never outlives
+# this script: the EXIT trap ends it, and `timeout` bounds its life even if
+# the script itself is killed.
+set -uo pipefail
+game="$(readlink -f "$1")"
+tool="$(readlink -f "$2")"
+data="$(readlink -f "$3")"
+
+if [ -z "${DISPLAY:-}" ]; then
+    echo "no X display: skipped"
+    exit 77
+fi
+for need in xdpyinfo:x11-utils xdotool:xdotool timeout:coreutils cmp:diffutils; do
+    command -v "${need%%:*}" >/dev/null || {
+        echo "FAIL: ${need%%:*} is missing (package ${need#*:}, see scripts/deps.sh)"
+        exit 1
+    }
+done
+if ! xdpyinfo >/dev/null 2>&1; then
+    echo "X display $DISPLAY does not answer: skipped"
+    exit 77
+fi
+
+export VELBRISK_BOXES_TO_STDERR=1
+work="$(mktemp -d)"
+pid=""
+held=""
+
+cleanup() {
+    local key
+    for key in $held; do xdotool keyup "$key" 2>/dev/null; done
+    if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then
+        kill "$pid" 2>/dev/null
+        wait_for 5 gone || kill -KILL "$pid" 2>/dev/null
+        wait "$pid" 2>/dev/null
+    fi
+    rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 1' INT TERM HUP
+
+fail() {
+    echo "FAIL: $*"
+    exit 1
+}
+
+# wait_for SECONDS COMMAND...: polls COMMAND until it succeeds; fails once
+# SECONDS have passed without it succeeding.
+wait_for() {
+    local deadline=$((SECONDS + $1))
+    shift
+    until "$@"; do
+        [ "$SECONDS" -lt "$deadline" ] || return 1
+        sleep 0.05
+    done
+}
+
+gone() { ! kill -0 "$pid" 2>/dev/null; }
+
+find_window() {
+    gone && fail "the game ended before its window appeared"
+    win=$(xdotool search --onlyvisible --name '^Velbrisk$' 2>/dev/null | head -n 1)
+    [ -n "$win" ]
+}
+
+# press KEYS SECONDS: holds the keys for that long, part of the drive itself.
+press() {
+    local key
+    held="$1"
+    for key in $held; do xdotool keydown "$key"; done
+    sleep "$2"
+    for key in $held; do xdotool keyup "$key"; done
+    held=""
+}
+
+(cd "$data" && exec timeout --kill-after=5 60 "$game" --record "$work/drive.txt" \
+    --telemetry "$work/live.csv") &
+pid=$!
+wait_for 15 find_window || fail "no window titled Velbrisk"
+timeout 5 xdotool windowfocus --sync "$win" 2>/dev/null || true
+
+# About two seconds: throttle, a left turn under throttle, a look around.
+press Up 1.0
+press "Up Left" 0.6
+xdotool mousemove_relative -- 40 -15 2>/dev/null
+press Down 0.3
+# The game reads the keyboard's state once a frame, so a quick tap can fall
+# between two frames: Escape stays down until the game has gone.
+held=Escape
+xdotool keydown Escape
+wait_for 10 gone || fail "the game did not end on Escape"
+xdotool keyup Escape
+held=""
+wait "$pid"
+status=$?
+pid=""
+[ "$status" -eq 0 ] || fail "the game's exit status was $status"
+
+[ -s "$work/drive.txt" ] || fail "no recording written"
+grep -q ' Up' "$work/drive.txt" || fail "the recording holds no throttle: $(head -5 "$work/drive.txt")"
+grep -q ' Escape' "$work/drive.txt" || fail "the recording does not end on Escape"
+live_rows=$(($(wc -l <"$work/live.csv") - 1))
+script_lines=$(grep -vc '^#' "$work/drive.txt")
+[ "$live_rows" -eq "$script_lines" ] ||
+    fail "$live_rows telemetry rows but $script_lines recorded frames"
+
+"$tool" replay --data "$data" --script "$work/drive.txt" --telemetry "$work/replay.csv" \
+    --no-render >/dev/null || fail "the replay failed"
+cmp "$work/live.csv" "$work/replay.csv" || {
+    diff "$work/live.csv" "$work/replay.csv" | head -n 6
+    fail "the replay's telemetry differs from the live drive's"
+}
+echo "recorded $script_lines frames; the replay's telemetry is the same byte for byte"

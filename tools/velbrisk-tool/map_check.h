@@ -1,0 +1,29 @@
+#pragma once
+
+#include <memory>
+#include <nlohmann/json.hpp>
+
+#include "gfx/gl/null_device.h"
+#include "map/city_map.h"
+#include "map/map_problem.h"
+
+inline constexpr const char* kLibraryFile = "maps/city.ldo";
+inline constexpr const char* kPlacementFile = "maps/city.map";
+
+// The city as the game reads it from the working directory's map files, and
+// everything a level designer should look at: lines the readers rejected or
+// skipped, meshes and textures that do not load, solid entries with nothing to
+// collide with, and lines that read in a way their author probably did not mean.
+struct MapCheck {
+    // The entries' meshes live in this device; it draws nothing.
+    std::unique_ptr<NullDevice> device;
+    std::unique_ptr<CityMap> city;
+    MapProblems problems;  // library file first, then the placement file, by line
+};
+
+// `loadMeshes` false leaves every library entry without a mesh (sizes only),
+// for pictures that need the footprints and nothing else.
+MapCheck checkMap(bool loadMeshes);
+
+// The map dump: what was loaded, and the problems.
+nlohmann::ordered_json mapDumpJson(const MapCheck& check);
