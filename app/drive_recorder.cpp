@@ -20,18 +20,16 @@ class DriveRecorder::MouseTap : public InputDevice {
   public:
     MouseTap(DriveRecorder& recorder, InputDevice& mouse) : recorder_(recorder), mouse_(mouse) {}
     Result setDataFormat() override { return mouse_.setDataFormat(); }
-    Result setCooperativeLevel(std::uint32_t flags) override {
-        return mouse_.setCooperativeLevel(flags);
-    }
+    Result setAccess(InputAccess access) override { return mouse_.setAccess(access); }
     Result setEventNotification() override { return mouse_.setEventNotification(); }
     Result setBufferSize(std::uint32_t events) override { return mouse_.setBufferSize(events); }
     Result acquire() override { return mouse_.acquire(); }
     Result unacquire() override { return mouse_.unacquire(); }
-    Result getDeviceState(std::uint32_t size, std::uint8_t* state) override {
-        return mouse_.getDeviceState(size, state);
+    Result readKeyState(std::uint32_t size, std::uint8_t* state) override {
+        return mouse_.readKeyState(size, state);
     }
-    Result getDeviceData(MouseEvent* events, std::uint32_t& count) override {
-        const Result r = mouse_.getDeviceData(events, count);
+    Result readEvents(MouseEvent* events, std::uint32_t& count) override {
+        const Result r = mouse_.readEvents(events, count);
         if (r == kInputOk)
             for (std::uint32_t i = 0; i < count; ++i) recorder_.noteMouseEvent(events[i]);
         return r;
@@ -67,7 +65,7 @@ void DriveRecorder::watchMouse() {
 void DriveRecorder::noteMouseEvent(const MouseEvent& e) {
     // Only movement moves anything in the game, and the game's buffer holds
     // no more than this many events a frame.
-    if (e.offset != kMouseOffsetX && e.offset != kMouseOffsetY) return;
+    if (e.input != MouseInput::MoveX && e.input != MouseInput::MoveY) return;
     if (eventCount_ < kMouseBufferSize) events_[eventCount_++] = e;
 }
 
@@ -83,7 +81,7 @@ void DriveRecorder::endFrame(float frameTime) {
     }
     for (std::uint32_t i = 0; i < eventCount_; ++i) {
         n += std::snprintf(line + n, room - static_cast<std::size_t>(n), " %s=%d",
-                           events_[i].offset == kMouseOffsetX ? "mx" : "my", events_[i].data);
+                           events_[i].input == MouseInput::MoveX ? "mx" : "my", events_[i].data);
     }
     line[n++] = '\n';
     used_ += static_cast<std::size_t>(n);

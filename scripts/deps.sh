@@ -35,6 +35,7 @@ VELBRISK_BUILD_PACKAGES=(
     ninja-build     # ninja, the presets' generator
     pkg-config      # finds SDL2 and epoxy
     libsdl2-dev libepoxy-dev zlib1g-dev libstb-dev libcli11-dev nlohmann-json3-dev
+    librsvg2-dev    # the tool's plan pictures as PNG (brings cairo)
     libgtest-dev libgmock-dev libbenchmark-dev
     libgl1-mesa-dri libegl-mesa0 libegl1 # Mesa's software rasterizer, offscreen GL
 )

@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "collision/collision_response.h"
-#include "gfx/gl/null_device.h"
-#include "gfx/image/data_path.h"
+#include "gfx/headless/null_device.h"
+#include "gfx/files/stored_file_name.h"
 #include "gfx/image/image_file.h"
 #include "gfx/xfile/x_reader.h"
-#include "render/message_box.h"
+#include "report/message_box.h"
 
 namespace {
 
@@ -47,7 +47,7 @@ class LoadingChecker {
         // record this one replaces.
         if (city_.isLibraryFilled(slot)) s.replacedLines.push_back(city_.getLibraryLine(slot));
         s.reasons.clear();
-        const std::string resolved = resolveDataPath(path);
+        const std::string resolved = resolveStoredFileName(path);
         const MeshReadResult read = readXFileFromPath(resolved);
         if (!read.ok) {
             s.reasons.push_back(reasonFor(path, resolved, read.error));
@@ -58,7 +58,7 @@ class LoadingChecker {
                 auto known = textures_.find(name);
                 if (known == textures_.end()) {
                     std::string error;
-                    const std::string where = resolveDataPath(name);
+                    const std::string where = resolveStoredFileName(name);
                     const bool ok = loadImageFile(where, &error).has_value();
                     known = textures_.emplace(name, ok ? "" : reasonFor(name, where, error)).first;
                 }

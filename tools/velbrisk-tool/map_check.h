@@ -3,7 +3,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 
-#include "gfx/gl/null_device.h"
+#include "gfx/headless/null_device.h"
 #include "map/city_map.h"
 #include "map/map_problem.h"
 
