@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# Arrows point down only: each folder may include itself and the layers below
+# it, never the game above it, and SDL and OpenGL headers stay inside the one
+# folder that wraps each. Fails with every offending line.
+set -uo pipefail
+root="$1"
+cd "$root" || exit 1
+status=0
+
+# folder: the include prefixes it may use besides its own
+allowed() {
+    case "$1" in
+        gfx) echo "gfx/" ;;
+        report) echo "report/" ;;
+        platform) echo "platform/" ;;
+        collision) echo "collision/ gfx/math/" ;;
+        render) echo "render/ collision/ gfx/ report/" ;;
+        sim) echo "sim/ render/ collision/ gfx/math/ report/" ;;
+        map) echo "map/ render/ collision/ gfx/ report/" ;;
+        input) echo "input/ platform/ sim/ render/ collision/ gfx/ report/" ;;
+        app) echo "app/ input/ map/ sim/ render/ collision/ platform/ gfx/ report/" ;;
+    esac
+}
+
+for folder in gfx report platform collision render sim map input app; do
+    prefixes=$(allowed "$folder")
+    while IFS= read -r line; do
+        file="${line%%:*}"
+        target=$(sed -E 's/.*#include "([^"]+)".*/\1/' <<<"${line#*:}")
+        ok=0
+        for p in $prefixes; do
+            [[ "$target" == "$p"* ]] && ok=1
+        done
+        if [ $ok -eq 0 ]; then
+            echo "$file includes $target, which $folder/ may not reach"
+            status=1
+        fi
+    done < <(grep -rHE '^#include "[a-z_]+/' "$folder" --include='*.h' --include='*.cpp')
+done
+
+# Windowing and GL headers: only in the folder that wraps each.
+while IFS= read -r line; do
+    echo "$line: SDL outside platform/"
+    status=1
+done < <(grep -rlE '#include <SDL' --include='*.h' --include='*.cpp' \
+             gfx report collision render sim map input app tools)
+while IFS= read -r line; do
+    echo "$line: OpenGL outside gfx/gl/"
+    status=1
+done < <(grep -rlE '#include <(epoxy|GL)/' --include='*.h' --include='*.cpp' \
+             platform report collision render sim map input app tools gfx/math gfx/xfile \
+             gfx/image gfx/files gfx/headless)
+
+[ $status -eq 0 ] && echo "every include points down"
+exit $status
