@@ -1,73 +1,15 @@
 #!/usr/bin/env bash
 # Starts the game in a real window, checks its title, drives it with real key
 # presses, and ends it: by Escape, and by closing the window. Each must exit 0.
-#
-# Every wait is for a condition with a deadline, never a fixed sleep, and the
-# game never outlives this script: the EXIT trap ends it, and `timeout` bounds
-# its life even if the script itself is killed.
+# Every wait is for a condition with a deadline, never a fixed sleep.
 set -uo pipefail
 game="$(readlink -f "$1")"
 data="$2"
 send_close="$(readlink -f "$3")"
 
-if [ -z "${DISPLAY:-}" ]; then
-    echo "no X display: skipped"
-    exit 77
-fi
-# Packages from scripts/deps.sh; without them the checks below would fail in
-# confusing ways, so say which one is missing.
-for need in xdpyinfo:x11-utils xdotool:xdotool xwd:x11-apps md5sum:coreutils timeout:coreutils; do
-    command -v "${need%%:*}" >/dev/null || {
-        echo "FAIL: ${need%%:*} is missing (package ${need#*:}, see scripts/deps.sh)"
-        exit 1
-    }
-done
-if ! xdpyinfo >/dev/null 2>&1; then
-    echo "X display $DISPLAY does not answer: skipped"
-    exit 77
-fi
-
-export VELBRISK_BOXES_TO_STDERR=1
-shots="$(mktemp -d)"
-pid=""
-held=""
-
-cleanup() {
-    local key
-    for key in $held; do xdotool keyup "$key" 2>/dev/null; done
-    if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then
-        kill "$pid" 2>/dev/null
-        wait_for 5 gone || kill -KILL "$pid" 2>/dev/null
-        wait "$pid" 2>/dev/null
-    fi
-    rm -rf "$shots"
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM HUP
-
-fail() {
-    echo "FAIL: $*"
-    exit 1
-}
-
-# wait_for SECONDS COMMAND...: polls COMMAND until it succeeds; fails once
-# SECONDS have passed without it succeeding.
-wait_for() {
-    local deadline=$((SECONDS + $1))
-    shift
-    until "$@"; do
-        [ "$SECONDS" -lt "$deadline" ] || return 1
-        sleep 0.1
-    done
-}
-
-gone() { ! kill -0 "$pid" 2>/dev/null; }
-
-find_window() {
-    gone && fail "the game ended before its window appeared"
-    win=$(xdotool search --onlyvisible --name '^Velbrisk$' 2>/dev/null | head -n 1)
-    [ -n "$win" ]
-}
+needed="xwd:x11-apps md5sum:coreutils"
+source "$(dirname "${BASH_SOURCE[0]}")/../support/window_session.sh"
+shots="$scratch"
 
 # shot NAME: a screenshot of the game's window; sets `sum` to its checksum.
 # A screenshot that failed, is empty or is one flat colour (nothing drawn) is a
@@ -101,11 +43,8 @@ changed_from() {
 }
 
 start_game() {
-    (cd "$data" && exec timeout --kill-after=5 90 "$game") &
-    pid=$!
     sum=""
-    wait_for 15 find_window || fail "no window titled Velbrisk"
-    timeout 5 xdotool windowfocus --sync "$win" 2>/dev/null || true
+    launch_game 90
 }
 
 # hold "KEYS" SECONDS COMMAND...: holds the keys down until COMMAND succeeds

@@ -2,71 +2,15 @@
 # Drives the real game in a real window with real key presses while it
 # records the drive and writes its telemetry; then replays the recording with
 # the tool. The replay's telemetry must equal the live one byte for byte.
-#
-# Every wait is for a condition with a deadline, and the game never outlives
-# this script: the EXIT trap ends it, and `timeout` bounds its life even if
-# the script itself is killed.
+# Every wait is for a condition with a deadline.
 set -uo pipefail
 game="$(readlink -f "$1")"
 tool="$(readlink -f "$2")"
 data="$(readlink -f "$3")"
 
-if [ -z "${DISPLAY:-}" ]; then
-    echo "no X display: skipped"
-    exit 77
-fi
-for need in xdpyinfo:x11-utils xdotool:xdotool timeout:coreutils cmp:diffutils; do
-    command -v "${need%%:*}" >/dev/null || {
-        echo "FAIL: ${need%%:*} is missing (package ${need#*:}, see scripts/deps.sh)"
-        exit 1
-    }
-done
-if ! xdpyinfo >/dev/null 2>&1; then
-    echo "X display $DISPLAY does not answer: skipped"
-    exit 77
-fi
-
-export VELBRISK_BOXES_TO_STDERR=1
-work="$(mktemp -d)"
-pid=""
-held=""
-
-cleanup() {
-    local key
-    for key in $held; do xdotool keyup "$key" 2>/dev/null; done
-    if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then
-        kill "$pid" 2>/dev/null
-        wait_for 5 gone || kill -KILL "$pid" 2>/dev/null
-        wait "$pid" 2>/dev/null
-    fi
-    rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM HUP
-
-fail() {
-    echo "FAIL: $*"
-    exit 1
-}
-
-# wait_for SECONDS COMMAND...: polls COMMAND until it succeeds; fails once
-# SECONDS have passed without it succeeding.
-wait_for() {
-    local deadline=$((SECONDS + $1))
-    shift
-    until "$@"; do
-        [ "$SECONDS" -lt "$deadline" ] || return 1
-        sleep 0.05
-    done
-}
-
-gone() { ! kill -0 "$pid" 2>/dev/null; }
-
-find_window() {
-    gone && fail "the game ended before its window appeared"
-    win=$(xdotool search --onlyvisible --name '^Velbrisk$' 2>/dev/null | head -n 1)
-    [ -n "$win" ]
-}
+needed="cmp:diffutils"
+source "$(dirname "${BASH_SOURCE[0]}")/../support/window_session.sh"
+work="$scratch"
 
 # press KEYS SECONDS: holds the keys for that long, part of the drive itself.
 press() {
@@ -78,11 +22,7 @@ press() {
     held=""
 }
 
-(cd "$data" && exec timeout --kill-after=5 60 "$game" --record "$work/drive.txt" \
-    --telemetry "$work/live.csv") &
-pid=$!
-wait_for 15 find_window || fail "no window titled Velbrisk"
-timeout 5 xdotool windowfocus --sync "$win" 2>/dev/null || true
+launch_game 60 --record "$work/drive.txt" --telemetry "$work/live.csv"
 
 # About two seconds: throttle, a left turn under throttle, a look around.
 press Up 1.0

@@ -1,0 +1,76 @@
+# Sourced by the tests that drive the real game in a real window. Before
+# sourcing, set `needed` to the extra "program:package" pairs the test calls.
+# Gives: a scratch folder `$scratch`, the game's pid in `$pid`, the keys held
+# in `$held`, and helpers that wait on conditions with deadlines. The game
+# never outlives the test: the EXIT trap ends it, and each test starts it
+# under `timeout` so that it ends even if the test itself is killed.
+
+if [ -z "${DISPLAY:-}" ]; then
+    echo "no X display: skipped"
+    exit 77
+fi
+# Packages from scripts/deps.sh; without them the checks would fail in
+# confusing ways, so say which one is missing.
+for need in xdpyinfo:x11-utils xdotool:xdotool timeout:coreutils ${needed:-}; do
+    command -v "${need%%:*}" >/dev/null || {
+        echo "FAIL: ${need%%:*} is missing (package ${need#*:}, see scripts/deps.sh)"
+        exit 1
+    }
+done
+if ! xdpyinfo >/dev/null 2>&1; then
+    echo "X display $DISPLAY does not answer: skipped"
+    exit 77
+fi
+
+export VELBRISK_BOXES_TO_STDERR=1
+scratch="$(mktemp -d)"
+pid=""
+held=""
+
+cleanup() {
+    local key
+    for key in $held; do xdotool keyup "$key" 2>/dev/null; done
+    if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then
+        kill "$pid" 2>/dev/null
+        wait_for 5 gone || kill -KILL "$pid" 2>/dev/null
+        wait "$pid" 2>/dev/null
+    fi
+    rm -rf "$scratch"
+}
+trap cleanup EXIT
+trap 'exit 1' INT TERM HUP
+
+fail() {
+    echo "FAIL: $*"
+    exit 1
+}
+
+# wait_for SECONDS COMMAND...: polls COMMAND until it succeeds; fails once
+# SECONDS have passed without it succeeding.
+wait_for() {
+    local deadline=$((SECONDS + $1))
+    shift
+    until "$@"; do
+        [ "$SECONDS" -lt "$deadline" ] || return 1
+        sleep 0.05
+    done
+}
+
+gone() { ! kill -0 "$pid" 2>/dev/null; }
+
+find_window() {
+    gone && fail "the game ended before its window appeared"
+    win=$(xdotool search --onlyvisible --name '^Velbrisk$' 2>/dev/null | head -n 1)
+    [ -n "$win" ]
+}
+
+# launch_game SECONDS ARGS...: starts the game from the data folder `$data`
+# for at most SECONDS and waits for its window (`$win`), focused.
+launch_game() {
+    local limit="$1"
+    shift
+    (cd "$data" && exec timeout --kill-after=5 "$limit" "$game" "$@") &
+    pid=$!
+    wait_for 15 find_window || fail "no window titled Velbrisk"
+    timeout 5 xdotool windowfocus --sync "$win" 2>/dev/null || true
+}
