@@ -51,3 +51,14 @@ VELBRISK_TEST_PACKAGES=(
     libclang-rt-14-dev  # libFuzzer and the sanitizer runtimes
     libassimp-dev       # tests/xfile/bench_xfile only; skipped without it
 )
+
+# Only for scripts/bench: the two reference renderers it builds out of tree
+# (Assimp and Irrlicht), glxinfo for the GL renderer's name, and perf for
+# profiling by hand.
+VELBRISK_BENCH_PACKAGES=(
+    libassimp-dev    # refrender reads the .x files through Assimp
+    libirrlicht-dev  # irrpeer, Irrlicht 1.8's OpenGL driver
+    mesa-utils       # glxinfo: the GL renderer in the report
+    xvfb x11-utils   # a private X server for the windowed runs
+    linux-perf       # perf, for profiling a frame
+)

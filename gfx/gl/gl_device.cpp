@@ -107,6 +107,39 @@ class GlTexture : public Texture {
     ~GlTexture() override { glDeleteTextures(1, &id); }
 };
 
+// Uniform values and GL state as last sent, so that a call repeating them
+// sends nothing: the game sets the same material, transform and texture many
+// times a frame, and each call costs a driver round trip.
+struct StateCache {
+    Matrix world{}, view{}, projection{};
+    bool worldValid = false, viewValid = false, projectionValid = false;
+    ColorValue diffuse{-1, -1, -1, -1}, ambient{-1, -1, -1, -1}, emissive{-1, -1, -1, -1};
+    int vertexColor = -1;
+    int lightOn = -1;
+    GLuint texture = 0;
+    GLuint vao = 0;
+    bool depthTest = false;
+    bool depthWrite = true;
+};
+
+bool sameColor(const ColorValue& a, const ColorValue& b) {
+    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+}
+
+// Uploads `m` to `location` unless it is what the program already holds.
+void uploadMatrix(GLint location, const Matrix& m, Matrix& cached, bool& valid) {
+    if (valid && std::memcmp(&cached, &m, sizeof(Matrix)) == 0) return;
+    cached = m;
+    valid = true;
+    glUniformMatrix4fv(location, 1, GL_FALSE, m.data());
+}
+
+void uploadColor(GLint location, const ColorValue& c, ColorValue& cached) {
+    if (sameColor(c, cached)) return;
+    cached = c;
+    glUniform4f(location, c.r, c.g, c.b, c.a);
+}
+
 }  // namespace
 
 struct GlDevice::Impl {
@@ -119,6 +152,18 @@ struct GlDevice::Impl {
     Matrix world = matrixIdentity(), view = matrixIdentity(), projection = matrixIdentity();
     bool inScene = false;
     bool lightSet = false, lightEnabled = false;
+    StateCache cache;
+    // Where this frame is drawn: straight into the window when its drawable
+    // is the back buffer's size, else into the offscreen buffer that present
+    // stretches onto the window. Chosen by the frame's first clear or
+    // beginScene, kept until present.
+    bool frameTargetChosen = false;
+    bool drawDirect = false;
+    // Straight drawing needs a window whose back buffer is its own (offscreen
+    // surfaces are single-buffered) and nobody reading pictures back: after
+    // the swap, the window's back buffer no longer holds the frame.
+    bool windowDoubleBuffered = false;
+    bool screenshotsTaken = false;
     std::vector<std::unique_ptr<GlMesh>> meshes;
     std::vector<std::unique_ptr<GlTexture>> textures;
 };
@@ -196,6 +241,11 @@ GlDevice::GlDevice(RenderWindow& window) : window_(window), impl_(std::make_uniq
     glFrontFace(GL_CW);
     glCullFace(GL_BACK);
     glDisable(GL_BLEND);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    GLint doubleBuffered = 0;
+    glGetIntegerv(GL_DOUBLEBUFFER, &doubleBuffered);
+    d.windowDoubleBuffered = doubleBuffered != 0;
+    glBindFramebuffer(GL_FRAMEBUFFER, d.framebuffer);
     window_.setSwapInterval(1);
     ok_ = glGetError() == GL_NO_ERROR;
 }
@@ -204,25 +254,32 @@ GlDevice::~GlDevice() {
     release();
 }
 
+void GlDevice::chooseFrameTarget() {
+    Impl& d = *impl_;
+    if (d.frameTargetChosen) return;
+    d.frameTargetChosen = true;
+    int w = 0, h = 0;
+    window_.drawableSize(w, h);
+    d.drawDirect = d.windowDoubleBuffered && !d.screenshotsTaken && w == width_ && h == height_;
+    glBindFramebuffer(GL_FRAMEBUFFER, d.drawDirect ? 0 : d.framebuffer);
+}
+
 void GlDevice::clear(std::uint32_t argb, float z, std::uint32_t stencil) {
     (void)stencil;  // there is no stencil buffer to clear
+    chooseFrameTarget();
     const ColorValue c = colorFromArgb(argb);
-    glBindFramebuffer(GL_FRAMEBUFFER, impl_->framebuffer);
-    glViewport(0, 0, width_, height_);
-    GLboolean depthMask = GL_TRUE;
-    glGetBooleanv(GL_DEPTH_WRITEMASK, &depthMask);
-    glDepthMask(GL_TRUE);  // clearing ignores the depth-write switch
+    const bool depthWrite = impl_->cache.depthWrite;
+    if (!depthWrite) glDepthMask(GL_TRUE);  // clearing ignores the depth-write switch
     glClearColor(c.r, c.g, c.b, c.a);
     glClearDepth(z);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glDepthMask(depthMask);
+    if (!depthWrite) glDepthMask(GL_FALSE);
 }
 
 Result GlDevice::beginScene() {
     if (impl_->inScene) return kFail;
     impl_->inScene = true;
-    glBindFramebuffer(GL_FRAMEBUFFER, impl_->framebuffer);
-    glUseProgram(impl_->program);
+    chooseFrameTarget();
     return kOk;
 }
 
@@ -233,16 +290,21 @@ Result GlDevice::endScene() {
 }
 
 Result GlDevice::present() {
+    Impl& d = *impl_;
     int w = 0, h = 0;
     window_.drawableSize(w, h);
     if (w > 0 && h > 0) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, impl_->framebuffer);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glBlitFramebuffer(0, 0, width_, height_, 0, 0, w, h, GL_COLOR_BUFFER_BIT,
-                          (w == width_ && h == height_) ? GL_NEAREST : GL_LINEAR);
+        if (!d.frameTargetChosen || !d.drawDirect) {
+            // The window's size differs from the back buffer's (or nothing
+            // was drawn this frame): stretch the offscreen picture onto it.
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, d.framebuffer);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+            glBlitFramebuffer(0, 0, width_, height_, 0, 0, w, h, GL_COLOR_BUFFER_BIT,
+                              (w == width_ && h == height_) ? GL_NEAREST : GL_LINEAR);
+        }
         window_.swap();
-        glBindFramebuffer(GL_FRAMEBUFFER, impl_->framebuffer);
     }
+    d.frameTargetChosen = false;
     return kOk;
 }
 
@@ -251,15 +313,15 @@ void GlDevice::setTransform(Transform state, const Matrix& m) {
     switch (state) {
         case Transform::World:
             d.world = m;
-            glUniformMatrix4fv(d.uWorld, 1, GL_FALSE, m.data());
+            uploadMatrix(d.uWorld, m, d.cache.world, d.cache.worldValid);
             break;
         case Transform::View:
             d.view = m;
-            glUniformMatrix4fv(d.uView, 1, GL_FALSE, m.data());
+            uploadMatrix(d.uView, m, d.cache.view, d.cache.viewValid);
             break;
         case Transform::Projection:
             d.projection = m;
-            glUniformMatrix4fv(d.uProjection, 1, GL_FALSE, m.data());
+            uploadMatrix(d.uProjection, m, d.cache.projection, d.cache.projectionValid);
             break;
     }
 }
@@ -277,14 +339,19 @@ Matrix GlDevice::getTransform(Transform state) const {
 }
 
 void GlDevice::setRenderSetting(RenderSetting state, std::uint32_t value) {
+    StateCache& cache = impl_->cache;
     switch (state) {
         case RenderSetting::DepthTest:
+            if (cache.depthTest == (value != 0)) break;
+            cache.depthTest = value != 0;
             if (value)
                 glEnable(GL_DEPTH_TEST);
             else
                 glDisable(GL_DEPTH_TEST);
             break;
         case RenderSetting::DepthWrite:
+            if (cache.depthWrite == (value != 0)) break;
+            cache.depthWrite = value != 0;
             glDepthMask(value ? GL_TRUE : GL_FALSE);
             break;
         case RenderSetting::AmbientLight: {
@@ -293,6 +360,14 @@ void GlDevice::setRenderSetting(RenderSetting state, std::uint32_t value) {
             break;
         }
     }
+}
+
+void GlDevice::updateLightSwitch() {
+    Impl& d = *impl_;
+    const int on = d.lightSet && d.lightEnabled ? 1 : 0;
+    if (d.cache.lightOn == on) return;
+    d.cache.lightOn = on;
+    glUniform1i(d.uLightOn, on);
 }
 
 void GlDevice::setLight(std::uint32_t, const Light& light) {
@@ -304,25 +379,27 @@ void GlDevice::setLight(std::uint32_t, const Light& light) {
     glUniform4f(impl_->uLightDiffuse, light.diffuse.r, light.diffuse.g, light.diffuse.b,
                 light.diffuse.a);
     impl_->lightSet = true;
-    glUniform1i(impl_->uLightOn, impl_->lightSet && impl_->lightEnabled ? 1 : 0);
+    updateLightSwitch();
 }
 
 void GlDevice::lightEnable(std::uint32_t, bool enable) {
     impl_->lightEnabled = enable;
-    glUniform1i(impl_->uLightOn, impl_->lightSet && impl_->lightEnabled ? 1 : 0);
+    updateLightSwitch();
 }
 
 void GlDevice::setMaterial(const Material& m) {
-    glUniform4f(impl_->uDiffuse, m.diffuse.r, m.diffuse.g, m.diffuse.b, m.diffuse.a);
-    glUniform4f(impl_->uAmbient, m.ambient.r, m.ambient.g, m.ambient.b, m.ambient.a);
-    glUniform4f(impl_->uEmissive, m.emissive.r, m.emissive.g, m.emissive.b, m.emissive.a);
+    Impl& d = *impl_;
+    uploadColor(d.uDiffuse, m.diffuse, d.cache.diffuse);
+    uploadColor(d.uAmbient, m.ambient, d.cache.ambient);
+    uploadColor(d.uEmissive, m.emissive, d.cache.emissive);
 }
 
 void GlDevice::setTexture(std::uint32_t stage, Texture* texture) {
     if (stage != 0) return;
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D,
-                  texture ? static_cast<GlTexture*>(texture)->id : impl_->whiteTexture);
+    const GLuint id = texture ? static_cast<GlTexture*>(texture)->id : impl_->whiteTexture;
+    if (impl_->cache.texture == id) return;
+    impl_->cache.texture = id;
+    glBindTexture(GL_TEXTURE_2D, id);  // unit 0 stays the active one
 }
 
 Mesh* GlDevice::createMesh(const MeshData& data) {
@@ -356,6 +433,7 @@ Mesh* GlDevice::createMesh(const MeshData& data) {
     glVertexAttribPointer(3, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, stride,
                           reinterpret_cast<void*>(offsetof(MeshVertex, color)));
     glBindVertexArray(0);
+    impl_->cache.vao = 0;
     impl_->meshes.push_back(std::move(mesh));
     return impl_->meshes.back().get();
 }
@@ -368,11 +446,15 @@ Texture* GlDevice::createTexture(const ImageData& image) {
     glGenTextures(1, &texture->id);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture->id);
+    impl_->cache.texture = texture->id;
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA,
                  GL_UNSIGNED_BYTE, image.rgba.data());
     glGenerateMipmap(GL_TEXTURE_2D);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    // Bilinear within the nearest mip level: smooth enough at the game's
+    // distances, and blending two levels (trilinear) nearly doubles the
+    // texture fetches, which a software rasterizer pays for per pixel.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
@@ -385,12 +467,19 @@ void GlDevice::drawSubset(Mesh* mesh, std::uint32_t subset) {
     if (!m || subset >= m->subsets.size()) return;
     const MeshSubset& s = m->subsets[subset];
     if (s.indexCount == 0) return;
-    glUniform1i(impl_->uVertexColor, m->vertexColors ? 1 : 0);
-    glBindVertexArray(m->vao);
+    StateCache& cache = impl_->cache;
+    const int vertexColor = m->vertexColors ? 1 : 0;
+    if (cache.vertexColor != vertexColor) {
+        cache.vertexColor = vertexColor;
+        glUniform1i(impl_->uVertexColor, vertexColor);
+    }
+    if (cache.vao != m->vao) {
+        cache.vao = m->vao;
+        glBindVertexArray(m->vao);
+    }
     glDrawElements(
         GL_TRIANGLES, static_cast<GLsizei>(s.indexCount), GL_UNSIGNED_INT,
         reinterpret_cast<void*>(static_cast<std::uintptr_t>(s.firstIndex) * sizeof(std::uint32_t)));
-    glBindVertexArray(0);
 }
 
 void GlDevice::release() {
@@ -411,7 +500,12 @@ bool GlDevice::readBackBuffer(std::vector<std::uint8_t>& rgb, int& width, int& h
     width = width_;
     height = height_;
     rgb.resize(static_cast<std::size_t>(width_) * height_ * 3);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, impl_->framebuffer);
+    // The picture is wherever this frame was drawn: the window's back buffer
+    // or the offscreen one.
+    const bool direct = impl_->drawDirect;
+    impl_->screenshotsTaken = true;  // the next frames keep a copy to read
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, direct ? 0 : impl_->framebuffer);
+    if (direct) glReadBuffer(GL_BACK);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width_, height_, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
     // GL's rows start at the bottom; images start at the top.

@@ -6,11 +6,14 @@
 #include "gfx/device.h"
 #include "gfx/render_window.h"
 
-// The OpenGL 3.3 core device. It draws into an offscreen back buffer the size
-// of the window's client area at creation (colour plus 16-bit depth); present
-// stretches that buffer onto the window at its size of the moment and swaps,
-// so resizing the window scales the picture and changes nothing else. One small GLSL program stands
-// in for the fixed-function lighting of the old API.
+// The OpenGL 3.3 core device. Its back buffer has the size of the window's
+// client area at creation. While the window keeps that size, frames are drawn
+// straight into the window; once it differs (after a resize), they are drawn
+// into an offscreen buffer of the original size (colour plus 16-bit depth)
+// that present stretches onto the window, so resizing scales the picture and
+// changes nothing else. One small GLSL program stands in for the
+// fixed-function lighting of the old API. Uniforms and state are sent only
+// when they change.
 class GlDevice : public Device {
   public:
     // Needs a current GL context on `window`; check ok() afterwards.
@@ -41,6 +44,9 @@ class GlDevice : public Device {
     struct Impl;
 
   private:
+    void chooseFrameTarget();
+    void updateLightSwitch();
+
     RenderWindow& window_;
     std::unique_ptr<Impl> impl_;
     bool ok_ = false;

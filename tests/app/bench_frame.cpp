@@ -1,7 +1,8 @@
 // The frame routine's own cost: the game's real start-up on a scripted
 // platform with a device that draws nothing, then renderFrame over and over.
 // Reports nanoseconds per frame and the allocations made from the second
-// frame on (a counting operator new), which must be zero.
+// frame on (a counting operator new), which must be zero. The default city is
+// loaded and drawn (on the null device), so its pass counts too.
 #include <benchmark/benchmark.h>
 
 #include "app/game.h"
@@ -37,8 +38,11 @@ void runFrames(benchmark::State& state, const char* scriptText) {
         platform.counterTicks();  // next scripted frame: keys and mouse
         renderFrame(1.0f / 60.0f);
     }
-    state.counters["allocations"] =
-        benchmark::Counter(static_cast<double>(allocationCount() - before));
+    const long allocations = allocationCount() - before;
+    state.counters["allocations"] = benchmark::Counter(static_cast<double>(allocations));
+    state.counters["placed"] = g_cityMap.getPlacedCount();
+    if (g_cityMap.getPlacedCount() == 0) state.SkipWithError("the default city did not load");
+    if (allocations != 0) state.SkipWithError("a frame allocated memory");
     shutdown();
     resetGlobals();
 }

@@ -2,6 +2,8 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +15,7 @@
 #include "app/globals.h"
 #include "app/scripted_run.h"
 #include "gfx/device.h"
+#include "gfx/gl/gl_finish.h"
 #include "gfx/image/image_file.h"
 #include "app/telemetry.h"
 
@@ -37,6 +40,11 @@ void addReplayCommand(CLI::App& tool, int& exitStatus) {
         ->check(CLI::PositiveNumber);
     cmd->add_flag("--no-render", args.noRender, "Draw nothing: the simulation only, flat out");
     cmd->add_flag("--window", args.window, "Show a window instead of drawing offscreen");
+    cmd->add_flag("--finish", args.finish,
+                  "Wait for the drawing to end after each frame's swap and report the "
+                  "drawn frame time (frame start to the end of its drawing)");
+    cmd->add_option("--warmup", args.warmup, "Frames left out of the drawn frame time (default 30)")
+        ->check(CLI::NonNegativeNumber);
     cmd->callback([shared, &exitStatus] { exitStatus = runReplay(*shared); });
 }
 
@@ -58,13 +66,24 @@ double percentile(std::vector<double> values, double p) {
     return values[std::min(i, values.size() - 1)];
 }
 
+// The median of an even count is the mean of the middle two; other
+// percentiles take the nearest rank, as the usual frame-time reports do.
+double percentileNearestRank(std::vector<double> values, double p) {
+    const std::size_t n = values.size();
+    if (n == 0) return 0;
+    std::sort(values.begin(), values.end());
+    if (p == 0.5) return n % 2 ? values[n / 2] : 0.5 * (values[n / 2 - 1] + values[n / 2]);
+    const auto rank = static_cast<std::size_t>(std::ceil(p * static_cast<double>(n)));
+    return values[std::min(n - 1, rank > 0 ? rank - 1 : 0)];
+}
+
 }  // namespace
 
 int runReplay(const ReplayArgs& args) {
-    if (args.noRender && (!args.screenshots.empty() || args.window)) {
+    if (args.noRender && (!args.screenshots.empty() || args.window || args.finish)) {
         std::fprintf(stderr,
-                     "replay: --no-render draws nothing; it cannot take --screenshots "
-                     "or --window\n");
+                     "replay: --no-render draws nothing; it cannot take --screenshots, "
+                     "--window or --finish\n");
         return 2;
     }
 
@@ -149,7 +168,25 @@ int runReplay(const ReplayArgs& args) {
             for (const std::string& error : object->getLoadErrors())
                 std::fprintf(stderr, "replay: %s: %s\n", name, error.c_str());
     };
+    // Drawn frame times: from the end of one frame's drawing to the end of
+    // the next one's, the driver's work after the swap included; the time
+    // spent here on telemetry and screenshots is left out.
+    using Clock = std::chrono::steady_clock;
+    std::vector<double> drawnSeconds;
+    if (args.finish) drawnSeconds.reserve(static_cast<std::size_t>(frames));
+    Clock::time_point frameStart;
+    auto startUp = std::move(options.afterStartUp);
+    options.afterStartUp = [&, startUp](ScriptedPlatform& platform) {
+        startUp(platform);
+        if (args.finish && g_device) waitForGlDrawing();
+        frameStart = Clock::now();
+    };
     options.afterFrame = [&](int frame, float frameTime) {
+        if (args.finish && g_device) {
+            waitForGlDrawing();
+            drawnSeconds.push_back(
+                std::chrono::duration<double>(Clock::now() - frameStart).count());
+        }
         if (csv) telemetry.writeRow(frame, frameTime);
         if (!shotsPath.empty() && frame % args.every == 0 && g_device) {
             int w = 0, h = 0;
@@ -160,6 +197,7 @@ int runReplay(const ReplayArgs& args) {
                 shotFailed = true;
             }
         }
+        frameStart = Clock::now();
     };
 
     const ScriptedRunResult r = runScripted(options);
@@ -174,6 +212,15 @@ int runReplay(const ReplayArgs& args) {
     std::printf("frame time: median %.3f us, 95th percentile %.3f us\n", median * 1e6, p95 * 1e6);
     std::printf("frames per second: %.0f\n",
                 total > 0 ? static_cast<double>(r.framesRun) / total : 0.0);
+    if (args.finish) {
+        const std::size_t skip =
+            std::min(drawnSeconds.size(), static_cast<std::size_t>(args.warmup));
+        const std::vector<double> measured(drawnSeconds.begin() + static_cast<std::ptrdiff_t>(skip),
+                                           drawnSeconds.end());
+        std::printf("drawn frame time: median %.3f ms, 95th percentile %.3f ms over %zu frames\n",
+                    percentileNearestRank(measured, 0.5) * 1e3,
+                    percentileNearestRank(measured, 0.95) * 1e3, measured.size());
+    }
     if (shotFailed) {
         std::fprintf(stderr, "replay: some screenshots could not be written\n");
         return 1;

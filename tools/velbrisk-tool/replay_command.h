@@ -18,6 +18,8 @@ struct ReplayArgs {
     int every = 1;            // a screenshot every K frames
     bool noRender = false;    // a device that draws nothing
     bool window = false;      // a visible window instead of an offscreen surface
+    bool finish = false;      // time each frame up to the end of its drawing
+    int warmup = 30;          // frames left out of the drawn-frame figures
 };
 
 // Adds `replay` to the tool; when chosen it runs and stores its exit status.
