@@ -106,6 +106,39 @@ bool jpegHasEnd(std::span<const std::uint8_t> b, std::string* error) {
     return fail(error, "JPEG: truncated (no end-of-image marker)");
 }
 
+// The stb we build against writes past its Huffman tables when one table of
+// a DHT segment declares more than 256 codes. Walk the markers the way stb
+// finds them (padding skipped, entropy-coded data up to the next real marker)
+// and refuse such a table first; bytes past the end read as zero, as in stb.
+bool jpegHuffmanTablesFit(std::span<const std::uint8_t> b, std::string* error) {
+    auto at = [&](std::size_t i) -> std::uint32_t { return i < b.size() ? b[i] : 0; };
+    std::size_t pos = 2;
+    while (true) {
+        while (pos < b.size() && b[pos] != 0xFF) ++pos;
+        while (pos < b.size() && b[pos] == 0xFF) ++pos;
+        if (pos >= b.size()) return true;
+        const std::uint32_t marker = b[pos++];
+        if (marker == 0xD9) return true;
+        if (marker == 0x01 || marker == 0xD8 || (marker >= 0xD0 && marker <= 0xD7)) continue;
+        const std::size_t length = std::max<std::size_t>(at(pos) << 8 | at(pos + 1), 2);
+        if (marker == 0xC4) {
+            for (std::size_t p = pos + 2; p < pos + length;) {
+                std::size_t codes = 0;
+                for (std::size_t i = 1; i <= 16; ++i) codes += at(p + i);
+                if (codes > 256) return fail(error, "JPEG: Huffman table with more than 256 codes");
+                p += 17 + codes;
+            }
+        }
+        pos += length;
+        if (marker == 0xDA) {
+            while (pos + 1 < b.size() &&
+                   !(b[pos] == 0xFF && b[pos + 1] != 0 && b[pos + 1] != 0xFF &&
+                     (b[pos + 1] < 0xD0 || b[pos + 1] > 0xD7)))
+                ++pos;
+        }
+    }
+}
+
 std::optional<ImageData> decodeWithStb(std::span<const std::uint8_t> bytes, std::string* error) {
     int w = 0, h = 0, comp = 0;
     stbi_uc* pixels =
@@ -140,7 +173,7 @@ std::optional<ImageData> decodeImage(std::span<const std::uint8_t> bytes, std::s
     if (startsWith(bytes, {0x89, 'P', 'N', 'G'})) {
         // stb checks PNG chunk lengths and the compressed stream itself
     } else if (startsWith(bytes, {0xFF, 0xD8, 0xFF})) {
-        plausible = jpegHasEnd(bytes, error);
+        plausible = jpegHasEnd(bytes, error) && jpegHuffmanTablesFit(bytes, error);
     } else if (startsWith(bytes, {'B', 'M'})) {
         plausible = bmpFitsInFile(bytes, error);
     } else {
