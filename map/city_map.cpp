@@ -1,9 +1,170 @@
 #include "map/city_map.h"
 
-void CityMap::loadMap(Device* dev) {
-    device = dev;
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "collision/collision_response.h"
+#include "gfx/device.h"
+#include "gfx/image/data_path.h"
+#include "render/message_box.h"
+
+namespace {
+
+// Map file names are looked up like the meshes they name (folder separators
+// and letter case as on the game's first platform).
+std::FILE* openMapFile(const char* path, MapProblems* problems) {
+    std::FILE* file = std::fopen(resolveDataPath(path).c_str(), "r");
+    if (!file) {
+        reportMapProblem(problems, path, 0,
+                         [] { return std::string("the file cannot be opened"); });
+    }
+    return file;
 }
 
-void CityMap::draw() {}
+// A map file the game cannot read is worth telling the player about once;
+// the game still runs, without the part of the city that file would give.
+void showUnreadable(const char* path) {
+    char text[320];
+    std::snprintf(text, sizeof text, "Impossible d'ouvrir le fichier %s", path);
+    showMessageBox(false, text, "Erreur");
+}
 
-void CityMap::collideWithCity(SceneObject&) {}
+}  // namespace
+
+void CityMap::loadMap(Device* dev) {
+    readLibraryFile("maps/city.ldo", dev);
+    readPlacementFile("maps/city.map");
+}
+
+std::int32_t CityMap::readLibraryFile(const char* path, Device* dev, MapProblems* problems,
+                                      const MeshLoader& loader) {
+    clearLibrary();
+    std::FILE* file = openMapFile(path, problems);
+    if (!file) {
+        showUnreadable(path);
+        return kFail;
+    }
+    FileTextSource source(file);
+    const bool failed = fillLibrary(source, path, dev, problems, loader).readFailed;
+    std::fclose(file);
+    if (failed) {
+        clearLibrary();
+        showUnreadable(path);
+        return kFail;
+    }
+    return kOk;
+}
+
+std::int32_t CityMap::readPlacementFile(const char* path, MapProblems* problems) {
+    clearPlacements();
+    std::FILE* file = openMapFile(path, problems);
+    if (!file) {
+        showUnreadable(path);
+        return kFail;
+    }
+    FileTextSource source(file);
+    const bool failed = fillPlacements(source, path, problems).readFailed;
+    std::fclose(file);
+    if (failed) {
+        clearPlacements();
+        showUnreadable(path);
+        return kFail;
+    }
+    return kOk;
+}
+
+void CityMap::readLibrary(MapTextSource& in, const char* fileName, Device* dev,
+                          MapProblems* problems, const MeshLoader& loader) {
+    clearLibrary();
+    fillLibrary(in, fileName, dev, problems, loader);
+}
+
+void CityMap::readPlacements(MapTextSource& in, const char* fileName, MapProblems* problems) {
+    clearPlacements();
+    fillPlacements(in, fileName, problems);
+}
+
+void CityMap::clearLibrary() {
+    libraryCount = 0;
+    for (int i = 0; i < kLibrarySlots; ++i) {
+        library[i] = SceneObject();
+        libraryInfo[i] = LibraryInfo();
+    }
+}
+
+void CityMap::clearPlacements() {
+    placedCount = 0;
+    for (int k = 0; k < kPlacedEntries; ++k) {
+        placed[k] = SceneObject();
+        placedInfo[k] = PlacedInfo();
+    }
+}
+
+MapTextSummary CityMap::fillLibrary(MapTextSource& in, const char* fileName, Device* dev,
+                                    MapProblems* problems, const MeshLoader& loader) {
+    const MapTextSummary summary =
+        readLibraryText(in, fileName, problems, [&](const LibraryRecord& r) {
+            // A repeated slot loads again from scratch: the later record wins whole.
+            SceneObject& entry = library[r.slot - 1];
+            entry = SceneObject();
+            if (loader) {
+                loader(entry, dev, r.meshPath);
+            } else {
+                entry.load(dev, r.meshPath);
+            }
+            // Sizes are set even when the mesh failed: its copies still collide.
+            entry.setPosition(Vector3(0, 0, 0));
+            entry.setBoundingRadius(r.boundingRadius);
+            entry.setFootprintLength(r.footprintLength);
+            entry.setFootprintWidth(r.footprintWidth);
+            LibraryInfo& info = libraryInfo[r.slot - 1];
+            info.filled = true;
+            info.line = r.line;
+            std::memcpy(info.meshPath, r.meshPath, sizeof info.meshPath);
+        });
+    libraryCount = summary.count;
+    return summary;
+}
+
+MapTextSummary CityMap::fillPlacements(MapTextSource& in, const char* fileName,
+                                       MapProblems* problems) {
+    int k = 0;  // the reader hands on at most kPlacedEntries records
+    const MapTextSummary summary =
+        readPlacementText(in, fileName, problems, [&](const PlacementRecord& r) {
+            const int i = r.slot - 1;
+            placed[k] = library[i];
+            placed[k].setPosition(Vector3(r.x, r.y, r.z));
+            placed[k].setYaw(r.yaw);
+            placedInfo[k] = PlacedInfo{true, libraryInfo[i].filled, r.slot, r.line};
+            if (!libraryInfo[i].filled) {
+                reportMapProblem(problems, fileName, r.line, [&] {
+                    return "library slot " + std::to_string(r.slot) + " is empty";
+                });
+            }
+            ++k;
+        });
+    placedCount = summary.count;
+    return summary;
+}
+
+void CityMap::draw() {
+    // The count comes from the file: it may be negative or exceed the array,
+    // and entries inside it may hold no model.
+    const int n = placedCount < kPlacedEntries ? placedCount : kPlacedEntries;
+    for (int k = 0; k < n; ++k) {
+        if (placedInfo[k].active) placed[k].draw();
+    }
+}
+
+// Only five fixed entries are solid. One that no good record filled (or that
+// copies an empty library slot) is left out rather than tested as a
+// zero-sized box at the origin.
+bool CityMap::collideWithCity(SceneObject& mover) {
+    CollisionBody* targets[kCollidableEntries.size()];
+    for (std::size_t i = 0; i < kCollidableEntries.size(); ++i) {
+        const int k = kCollidableEntries[i];
+        targets[i] = placedInfo[k].active ? &placed[k] : nullptr;
+    }
+    return collideWithBodies(mover, targets, kCollidableEntries.size());
+}

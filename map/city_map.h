@@ -1,14 +1,91 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
+
+#include "map/map_problem.h"
+#include "map/map_records.h"
+#include "map/map_text_source.h"
 #include "render/scene_object.h"
 
 class Device;
 
-// The city: a library of models and the copies placed from it. Until the map
-// reader lands the city is empty, so the frame draws and collides with nothing.
+// The city: a library of up to 100 models, each loaded once, and up to 150
+// placed copies of them. Copies share their model's mesh, materials and
+// textures (a member-wise copy does) and own none of them. All storage lives
+// inside the object; drawing is one pass over the placed entries.
 class CityMap : public SceneObject {
   public:
+    // How a library entry gets its mesh. The game loads the named .x file with
+    // its textures on the device; tools and tests can stub it.
+    using MeshLoader =
+        std::function<std::int32_t(SceneObject& entry, Device* device, const char* path)>;
+
+    // Fills the city from "maps/city.ldo", then "maps/city.map".
     void loadMap(Device* dev);
+
+    // Each reads one file. A file that cannot be opened or read is shown in a
+    // message box naming it; the city it would have filled stays empty. 0 when
+    // the file was read, kFail when not. Malformed lines are skipped; they go
+    // to `problems` when a list is given.
+    std::int32_t readLibraryFile(const char* path, Device* dev, MapProblems* problems = nullptr,
+                                 const MeshLoader& loader = {});
+    std::int32_t readPlacementFile(const char* path, MapProblems* problems = nullptr);
+
+    // The same readers on text from anywhere (no message box: the caller has
+    // the text already). `fileName` only names the problems.
+    void readLibrary(MapTextSource& in, const char* fileName, Device* dev,
+                     MapProblems* problems = nullptr, const MeshLoader& loader = {});
+    void readPlacements(MapTextSource& in, const char* fileName, MapProblems* problems = nullptr);
+
+    // Draws placed entries 0 to placedCount - 1 that hold a model.
     void draw();
-    void collideWithCity(SceneObject& mover);
+    // Pushes the mover out of the city's solid objects; true when the last
+    // of them touched it.
+    bool collideWithCity(SceneObject& mover);
+
+    std::int32_t getLibraryCount() const { return libraryCount; }
+    std::int32_t getPlacedCount() const { return placedCount; }
+
+    // Library entry i holds slot i + 1.
+    const SceneObject& getLibraryEntry(int i) const { return library[i]; }
+    bool isLibraryFilled(int i) const { return libraryInfo[i].filled; }
+    const char* getLibraryMeshPath(int i) const { return libraryInfo[i].meshPath; }
+    int getLibraryLine(int i) const { return libraryInfo[i].line; }
+
+    const SceneObject& getPlacedEntry(int k) const { return placed[k]; }
+    SceneObject& getPlacedEntry(int k) { return placed[k]; }
+    bool isPlacedFilled(int k) const { return placedInfo[k].filled; }
+    // Filled from a library slot that holds a model: such an entry is drawn
+    // (while inside the count) and can be collided with. A copy of an empty
+    // slot has no device and no sizes, so it is neither.
+    bool isPlacedActive(int k) const { return placedInfo[k].active; }
+    int getPlacedSlot(int k) const { return placedInfo[k].slot; }
+    int getPlacedLine(int k) const { return placedInfo[k].line; }
+
+  protected:
+    struct LibraryInfo {
+        bool filled = false;
+        int line = 0;
+        char meshPath[256] = {};
+    };
+    struct PlacedInfo {
+        bool filled = false;
+        bool active = false;
+        int slot = 0;
+        int line = 0;
+    };
+
+    void clearLibrary();
+    void clearPlacements();
+    MapTextSummary fillLibrary(MapTextSource& in, const char* fileName, Device* dev,
+                               MapProblems* problems, const MeshLoader& loader);
+    MapTextSummary fillPlacements(MapTextSource& in, const char* fileName, MapProblems* problems);
+
+    std::int32_t libraryCount = 0;
+    std::int32_t placedCount = 0;
+    SceneObject library[kLibrarySlots];
+    SceneObject placed[kPlacedEntries];
+    LibraryInfo libraryInfo[kLibrarySlots];
+    PlacedInfo placedInfo[kPlacedEntries];
 };

@@ -33,9 +33,12 @@ TEST(GameLoop, FirstFrameWithNothingToDrawIsAllGrey) {
     ASSERT_EQ(frame.width, 800);
     ASSERT_EQ(frame.height, 600);
     for (std::size_t i = 0; i < frame.rgb.size(); ++i) ASSERT_EQ(frame.rgb[i], 200) << i;
-    // Car, walker and sky are missing: one box each, and the game goes on.
+    // Car, walker, sky and both map files are missing: one box each, and the
+    // game goes on.
     EXPECT_EQ(countBoxes(r, "Impossible de trouver l'Objet", "Erreur"), 3);
-    EXPECT_EQ(r.boxes.size(), 3u);
+    EXPECT_EQ(countBoxes(r, "Impossible d'ouvrir le fichier maps/city.ldo", "Erreur"), 1);
+    EXPECT_EQ(countBoxes(r, "Impossible d'ouvrir le fichier maps/city.map", "Erreur"), 1);
+    EXPECT_EQ(r.boxes.size(), 5u);
     for (const auto& b : r.boxes) EXPECT_FALSE(b.owned);
 }
 

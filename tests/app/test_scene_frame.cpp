@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,14 @@ std::vector<Call> recordFirstFrame(RecordingGraphicsLog& log, ScriptedRunResult*
     ScriptedRunResult r = runScripted(options);
     if (result) *result = r;
     return calls;
+}
+
+// Map files that list nothing: the frame holds the sky, the car and the
+// walker only, and the city adds no message of its own.
+void writeEmptyCity(const fs::path& folder) {
+    fs::create_directories(folder / "maps");
+    std::ofstream(folder / "maps/city.ldo") << "0\n";
+    std::ofstream(folder / "maps/city.map") << "0\n";
 }
 
 std::vector<std::size_t> indicesOf(const std::vector<Call>& calls, const std::string& name) {
@@ -111,6 +120,7 @@ TEST(SceneFrame, MissingCarIsReportedOnceAndNotDrawn) {
     TempFolder folder;
     fs::copy(VELBRISK_DATA_DIR, folder.path(), fs::copy_options::recursive);
     fs::remove(folder.path() / "objets/cars/mycar.x");
+    writeEmptyCity(folder.path());
     ScopedWorkingDirectory cwd(folder.path());
     RecordingGraphicsLog log;
     ScriptedRunResult r;
@@ -134,6 +144,7 @@ TEST(SceneObjectLoad, AMissingTextureIsReportedOncePerMaterialAndLeavesItUntextu
     TempFolder folder;
     fs::copy(VELBRISK_DATA_DIR, folder.path(), fs::copy_options::recursive);
     fs::remove(folder.path() / "objets/cars/carplate.png");
+    writeEmptyCity(folder.path());
     ScopedWorkingDirectory cwd(folder.path());
     RecordingGraphicsLog log;
     ScriptedRunResult r;

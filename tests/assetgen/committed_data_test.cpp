@@ -18,7 +18,8 @@ std::string readAll(const fs::path& p) {
 }
 
 // The folders the generator owns inside data/.
-const char* const kOwnedFolders[] = {"objets/cars", "objets/personnages", "objets/skybox"};
+const char* const kOwnedFolders[] = {"objets/cars", "objets/personnages", "objets/skybox",
+                                     "objets/city", "maps"};
 
 std::set<std::string> filesUnder(const fs::path& root) {
     std::set<std::string> names;

@@ -6,6 +6,9 @@
 
 #include "gfx/image/image_file.h"
 #include "tools/assetgen/car_model.h"
+#include "tools/assetgen/city_layout.h"
+#include "tools/assetgen/city_models.h"
+#include "tools/assetgen/city_textures.h"
 #include "tools/assetgen/man_model.h"
 #include "tools/assetgen/sky_dome.h"
 #include "tools/assetgen/xfile_writer.h"
@@ -21,10 +24,27 @@ GeneratedFile pngFile(const std::string& path, const Canvas& canvas) {
     return {path, encodePng(canvas.width(), canvas.height(), rgb.data(), 3)};
 }
 
+// The town: its models and textures, then the two map files.
+void addCity(std::vector<GeneratedFile>& files) {
+    for (const auto& m : buildCityMeshes())
+        files.push_back(textFile(m.path, writeXFileText(m.mesh)));
+    files.push_back(pngFile(kRoadTexture, paintRoad()));
+    files.push_back(pngFile(kCrossingTexture, paintCrossing()));
+    files.push_back(pngFile(kAsphaltTexture, paintAsphalt()));
+    files.push_back(pngFile(kPavementTexture, paintPavement()));
+    files.push_back(pngFile(kGrassTexture, paintGrass()));
+    unsigned seed = 41;
+    for (const auto& type : buildingTypes())
+        files.push_back(pngFile(type.facade, paintFacade(type.look, seed++)));
+    const CityPlan plan = planCity();
+    files.push_back(textFile("maps/city.ldo", writeLibraryText(plan)));
+    files.push_back(textFile("maps/city.map", writePlacementText(plan)));
+}
+
 }  // namespace
 
 std::vector<GeneratedFile> generateAssets() {
-    return {
+    std::vector<GeneratedFile> files = {
         textFile("objets/cars/mycar.x", writeXFileText(buildCarMesh())),
         pngFile(kCarBodyTexture, paintCarBody()),
         pngFile(kCarPlateTexture, paintCarPlate()),
@@ -33,6 +53,8 @@ std::vector<GeneratedFile> generateAssets() {
         textFile("objets/skybox/skydome.x", writeXFileText(buildSkyDomeMesh())),
         pngFile(kSkyTexture, paintSky()),
     };
+    addCity(files);
+    return files;
 }
 
 bool writeAssets(const std::vector<GeneratedFile>& files, const std::string& dataFolder,

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <functional>
+
+#include "map/map_problem.h"
+#include "map/map_text_source.h"
+
+// The city's capacity: library slots 1..100, and 150 placed copies.
+inline constexpr int kLibrarySlots = 100;
+inline constexpr int kPlacedEntries = 150;
+
+// A well-formed line of the model library file: slot, mesh path, bounding
+// radius, footprint length, footprint width.
+struct LibraryRecord {
+    int line = 0;
+    int slot = 0;  // 1..100
+    char meshPath[256] = {};
+    float boundingRadius = 0;
+    float footprintLength = 0;
+    float footprintWidth = 0;
+};
+
+// A well-formed line of the placement file: slot, x, y, z, yaw.
+struct PlacementRecord {
+    int line = 0;
+    int slot = 0;  // 1..100
+    float x = 0;
+    float y = 0;
+    float z = 0;
+    float yaw = 0;
+};
+
+// What a reader found besides its records.
+struct MapTextSummary {
+    int count = 0;    // the count line's number; 0 when it holds none
+    int records = 0;  // well-formed records handed on
+    bool readFailed = false;
+};
+
+// Read the count line, then every further line as a record of comma-
+// terminated fields, until the end of the text. Each well-formed record goes
+// to `onRecord` in file order; every other line is skipped whole and, when a
+// list is given, reported with its reason. Placement records past the 150th
+// are skipped too. The count does not limit how many records are read.
+MapTextSummary readLibraryText(MapTextSource& in, const char* fileName, MapProblems* problems,
+                               const std::function<void(const LibraryRecord&)>& onRecord);
+MapTextSummary readPlacementText(MapTextSource& in, const char* fileName, MapProblems* problems,
+                                 const std::function<void(const PlacementRecord&)>& onRecord);

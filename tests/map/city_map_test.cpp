@@ -1,0 +1,253 @@
+#include "map/city_map.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/globals.h"
+#include "gfx/gl/recording_device.h"
+#include "render/message_box.h"
+#include "tests/app/test_support.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// One triangle with one plain material: enough for one subset to be drawn.
+const char* const kTriangle = R"(xof 0302txt 0064
+Mesh {
+ 3;
+ 0.0;0.0;0.0;,
+ 1.0;0.0;0.0;,
+ 0.0;1.0;0.0;;
+ 1;
+ 3;0,1,2;;
+ MeshMaterialList {
+  1;
+  1;
+  0;;
+  Material {
+   1.0;1.0;1.0;1.0;;
+   0.0;
+   0.0;0.0;0.0;;
+   0.0;0.0;0.0;;
+  }
+ }
+}
+)";
+
+void writeFile(const fs::path& path, const std::string& text) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+struct Box {
+    bool owned;
+    std::string text;
+    std::string caption;
+};
+std::vector<Box> g_boxes;
+
+// Captures message boxes for the life of the object.
+struct CapturedBoxes {
+    CapturedBoxes() {
+        g_boxes.clear();
+        setMessageBoxSink([](bool owned, const char* text, const char* caption) {
+            g_boxes.push_back({owned, text, caption});
+        });
+    }
+    ~CapturedBoxes() { setMessageBoxSink(nullptr); }
+};
+
+// A working directory holding two triangle models and the given map files.
+struct CityFolder {
+    TempFolder folder;
+    ScopedWorkingDirectory cwd{folder.path()};
+
+    explicit CityFolder(const std::string& map) {
+        writeFile(folder.path() / "objets/city/a.x", kTriangle);
+        writeFile(folder.path() / "objets/city/b.x", kTriangle);
+        writeFile(folder.path() / "maps/city.ldo",
+                  "2\n1,objets/city/a.x,5,6,7,\n"
+                  "2,objets/city/b.x,1,2,3,\n");
+        writeFile(folder.path() / "maps/city.map", map);
+    }
+};
+
+// The x of every world transform set, in order.
+std::vector<float> drawnAt(const RecordingDevice& device) {
+    std::vector<float> xs;
+    for (const RecordingDevice::Call& c : device.calls)
+        if (c.name == "setTransform" && c.a == static_cast<std::uint32_t>(TransformState::World))
+            xs.push_back(c.matrix._41);
+    return xs;
+}
+
+TEST(CityMapDraw, DrawsTheFilledEntriesInsideTheCountInOrder) {
+    const std::string records = "1,0,0,0,0,\n2,10,0,0,0,\n55,20,0,0,0,\n1,30,0,0,0,\n";
+    struct Case {
+        const char* count;
+        std::vector<float> drawn;
+    };
+    const Case cases[] = {
+        {"0", {}},
+        {"-2", {}},
+        {"2", {0, 10}},
+        // The empty slot 55 keeps its place but is never drawn.
+        {"3", {0, 10}},
+        {"4", {0, 10, 30}},
+        {"200", {0, 10, 30}},
+    };
+    for (const Case& c : cases) {
+        CityFolder city(std::string(c.count) + "\n" + records);
+        RecordingDevice device;
+        auto map = std::make_unique<CityMap>();
+        map->loadMap(&device);
+        device.calls.clear();
+        map->draw();
+        EXPECT_EQ(drawnAt(device), c.drawn) << c.count;
+        std::size_t subsets = 0;
+        for (const auto& call : device.calls) subsets += call.name == "drawSubset" ? 1 : 0;
+        EXPECT_EQ(subsets, c.drawn.size()) << c.count;
+    }
+}
+
+TEST(CityMapDraw, CopiesOfOneModelShareItsMeshMaterialsAndTextures) {
+    CityFolder city("3\n1,0,0,0,0,\n2,10,0,0,0,\n1,20,0,0,1.5,\n");
+    RecordingDevice device;
+    auto map = std::make_unique<CityMap>();
+    map->loadMap(&device);
+    const SceneObject& model = map->getLibraryEntry(0);
+    ASSERT_NE(model.getMesh(), nullptr);
+    for (int k : {0, 2}) {
+        const SceneObject& copy = map->getPlacedEntry(k);
+        EXPECT_EQ(copy.getMesh(), model.getMesh());
+        EXPECT_EQ(copy.getMaterials(), model.getMaterials());
+        EXPECT_EQ(copy.getTextures(), model.getTextures());
+    }
+    EXPECT_NE(map->getPlacedEntry(1).getMesh(), model.getMesh());
+    EXPECT_FLOAT_EQ(map->getPlacedEntry(2).getYaw(), 1.5f);
+    // The model itself stays at the origin and is never drawn.
+    device.calls.clear();
+    map->draw();
+    std::vector<const void*> meshes;
+    for (const auto& call : device.calls)
+        if (call.name == "drawSubset") meshes.push_back(call.object);
+    EXPECT_EQ(meshes, (std::vector<const void*>{model.getMesh(), map->getPlacedEntry(1).getMesh(),
+                                                model.getMesh()}));
+}
+
+TEST(CityMapFiles, AMissingOrUnreadableFileIsShownOnceAndLeavesTheCityEmpty) {
+    for (bool libraryIsFolder : {false, true}) {
+        TempFolder folder;
+        ScopedWorkingDirectory cwd(folder.path());
+        // A folder where the library should be opens but cannot be read.
+        if (libraryIsFolder) fs::create_directories(folder.path() / "maps/city.ldo");
+        CapturedBoxes boxes;
+        RecordingDevice device;
+        auto map = std::make_unique<CityMap>();
+        map->loadMap(&device);
+        ASSERT_EQ(g_boxes.size(), 2u) << libraryIsFolder;
+        EXPECT_EQ(g_boxes[0].text, "Impossible d'ouvrir le fichier maps/city.ldo");
+        EXPECT_EQ(g_boxes[1].text, "Impossible d'ouvrir le fichier maps/city.map");
+        for (const Box& b : g_boxes) {
+            EXPECT_EQ(b.caption, "Erreur");
+            EXPECT_FALSE(b.owned);
+        }
+        EXPECT_EQ(map->getLibraryCount(), 0);
+        EXPECT_EQ(map->getPlacedCount(), 0);
+        map->draw();
+        EXPECT_TRUE(device.calls.empty());
+    }
+}
+
+TEST(CityMapFiles, ToolsLearnWhichFileIsMissing) {
+    TempFolder folder;
+    ScopedWorkingDirectory cwd(folder.path());
+    CapturedBoxes boxes;
+    auto map = std::make_unique<CityMap>();
+    MapProblems problems;
+    EXPECT_EQ(map->readPlacementFile("maps/city.map", &problems), kFail);
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0].file, "maps/city.map");
+    EXPECT_EQ(problems[0].line, 0);
+    EXPECT_EQ(problems[0].message, "the file cannot be opened");
+}
+
+TEST(CityMapFiles, AFileReadsLikeTheSameTextInMemory) {
+    const std::string map = "3\r\n1,0,0,0,0,\r\n\r\n2,10,0,0,0,\r\n1,20,0,x,0,\r\n";
+    CityFolder city(map);
+    RecordingDevice device;
+    auto fromFile = std::make_unique<CityMap>();
+    MapProblems fileProblems;
+    EXPECT_EQ(fromFile->readLibraryFile("maps/city.ldo", &device, &fileProblems), kOk);
+    EXPECT_EQ(fromFile->readPlacementFile("maps/city.map", &fileProblems), kOk);
+    auto fromText = std::make_unique<CityMap>();
+    MapProblems textProblems;
+    BufferTextSource ldo("2\n1,objets/city/a.x,5,6,7,\n2,objets/city/b.x,1,2,3,\n");
+    fromText->readLibrary(ldo, "maps/city.ldo", &device, &textProblems);
+    BufferTextSource placements(map);
+    fromText->readPlacements(placements, "maps/city.map", &textProblems);
+    ASSERT_EQ(fileProblems.size(), textProblems.size());
+    for (std::size_t i = 0; i < fileProblems.size(); ++i) {
+        EXPECT_EQ(fileProblems[i].line, textProblems[i].line);
+        EXPECT_EQ(fileProblems[i].message, textProblems[i].message);
+    }
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_EQ(fromFile->isPlacedFilled(k), fromText->isPlacedFilled(k)) << k;
+        EXPECT_EQ(fromFile->getPlacedSlot(k), fromText->getPlacedSlot(k)) << k;
+        EXPECT_FLOAT_EQ(fromFile->getPlacedEntry(k).getPosition().x,
+                        fromText->getPlacedEntry(k).getPosition().x);
+    }
+    EXPECT_EQ(fromFile->getPlacedCount(), 3);
+    EXPECT_FALSE(fromFile->isPlacedFilled(2));
+}
+
+TEST(CityMapGame, WithoutMapFilesTheGameRunsOnWithAnEmptyCity) {
+    TempFolder empty;
+    ScopedWorkingDirectory cwd(empty.path());
+    ScriptedRunOptions options;
+    options.graphics = GraphicsKind::Null;
+    options.frames = 4;
+    int placedDuringRun = -1;
+    options.afterFrame = [&](int, float) { placedDuringRun = g_cityMap.getPlacedCount(); };
+    const ScriptedRunResult r = runScripted(options);
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.framesRun, 4);
+    EXPECT_EQ(placedDuringRun, 0);
+    std::vector<std::string> mapBoxes;
+    for (const auto& b : r.boxes) {
+        if (b.text.rfind("Impossible d'ouvrir", 0) != 0) continue;
+        EXPECT_EQ(b.caption, "Erreur");
+        EXPECT_FALSE(b.owned);
+        mapBoxes.push_back(b.text);
+    }
+    EXPECT_EQ(mapBoxes, (std::vector<std::string>{"Impossible d'ouvrir le fichier maps/city.ldo",
+                                                  "Impossible d'ouvrir le fichier maps/city.map"}));
+}
+
+TEST(CityMapGame, EveryFrameDrawsTheCityAfterTheCarAndTheWalker) {
+    CityFolder city("2\n1,1000,0,0,0,\n2,1010,0,0,0,\n");
+    RecordingGraphicsLog log;
+    ScriptedRunOptions options;
+    options.graphics = GraphicsKind::Null;
+    options.frames = 2;
+    options.makeGraphics = [&] { return makeRecordingGraphics(log); };
+    std::vector<std::vector<float>> frames;
+    options.afterFrame = [&](int, float) {
+        std::vector<float> xs = drawnAt(*log.device);
+        // The last two world transforms of the frame are the city's.
+        frames.emplace_back(xs.size() >= 2 ? xs.end() - 2 : xs.begin(), xs.end());
+        log.device->calls.clear();
+    };
+    const ScriptedRunResult r = runScripted(options);
+    EXPECT_EQ(r.framesRun, 2);
+    ASSERT_EQ(frames.size(), 2u);
+    for (const auto& xs : frames) EXPECT_EQ(xs, (std::vector<float>{1000, 1010}));
+}
+
+}  // namespace
