@@ -211,6 +211,13 @@ std::optional<ImageData> decodeWithStb(std::span<const std::uint8_t> bytes, std:
         fail(error, std::string("cannot decode image: ") + stbi_failure_reason());
         return std::nullopt;
     }
+    // stb hands back an empty picture for some headers that state a zero
+    // size (a BMP of unknown compression, say); no texture can come of it.
+    if (w <= 0 || h <= 0) {
+        stbi_image_free(pixels);
+        fail(error, "image has no pixels (" + std::to_string(w) + "x" + std::to_string(h) + ")");
+        return std::nullopt;
+    }
     ImageData img;
     img.width = w;
     img.height = h;
