@@ -115,10 +115,14 @@ constexpr std::uint64_t kMaxJpegPixelsPerByte = 8 * 64;
 // Walks the markers the way stb finds them (padding skipped, entropy-coded
 // data up to the next real marker; bytes past the end read as zero, as in
 // stb) and refuses what stb would mishandle: a frame larger than the file can
-// code, and a Huffman table of more than 256 codes, which the stb we build
-// against writes past its arrays on.
+// code, a Huffman table of more than 256 codes, which the stb we build
+// against writes past its arrays on, and a scan that decodes with a Huffman
+// table no earlier segment defined, which stb reads uninitialised and indexes
+// with.
 bool jpegSegmentsAreSafe(std::span<const std::uint8_t> b, std::string* error) {
     auto at = [&](std::size_t i) -> std::uint32_t { return i < b.size() ? b[i] : 0; };
+    std::uint32_t definedDc = 0, definedAc = 0;  // one bit per table 0..3
+    bool progressive = false;
     std::size_t pos = 2;
     while (true) {
         while (pos < b.size() && b[pos] != 0xFF) ++pos;
@@ -131,6 +135,7 @@ bool jpegSegmentsAreSafe(std::span<const std::uint8_t> b, std::string* error) {
         const bool frame =
             marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
         if (frame) {
+            progressive = marker == 0xC2 || marker == 0xC6 || marker == 0xCA || marker == 0xCE;
             const std::uint64_t height = at(pos + 3) << 8 | at(pos + 4);
             const std::uint64_t width = at(pos + 5) << 8 | at(pos + 6);
             if (width * height > kMaxJpegPixelsPerByte * b.size()) {
@@ -144,7 +149,26 @@ bool jpegSegmentsAreSafe(std::span<const std::uint8_t> b, std::string* error) {
                 std::size_t codes = 0;
                 for (std::size_t i = 1; i <= 16; ++i) codes += at(p + i);
                 if (codes > 256) return fail(error, "JPEG: Huffman table with more than 256 codes");
+                const std::uint32_t kind = at(p) >> 4, slot = at(p) & 15;
+                if (slot < 4 && kind == 0) definedDc |= 1u << slot;
+                if (slot < 4 && kind == 1) definedAc |= 1u << slot;
                 p += 17 + codes;
+            }
+        }
+        if (marker == 0xDA) {
+            // Progressive scans use the DC tables in first DC passes, the AC
+            // tables in AC passes; a baseline scan uses both.
+            const std::size_t components = at(pos + 2);
+            const std::uint32_t start = at(pos + 3 + 2 * components);
+            const std::uint32_t high = at(pos + 5 + 2 * components) >> 4;
+            const bool usesDc = !progressive || (start == 0 && high == 0);
+            const bool usesAc = !progressive || start > 0;
+            for (std::size_t c = 0; c < components; ++c) {
+                const std::uint32_t dc = at(pos + 4 + 2 * c) >> 4, ac = at(pos + 4 + 2 * c) & 15;
+                if ((usesDc && dc < 4 && !(definedDc >> dc & 1)) ||
+                    (usesAc && ac < 4 && !(definedAc >> ac & 1))) {
+                    return fail(error, "JPEG: scan uses a Huffman table that was never defined");
+                }
             }
         }
         pos += length;
