@@ -47,7 +47,7 @@ VELBRISK_TEST_PACKAGES=(
     xdotool             # xdotool: find the game's window, press keys
     x11-apps            # xwd: screenshots of the game's window
     libx11-dev          # Xlib for tests/e2e/send_close
-    clang               # clang, clang++ for scripts/fuzz-xfile
+    clang               # clang, clang++ for scripts/fuzz
     libclang-rt-14-dev  # libFuzzer and the sanitizer runtimes
     libassimp-dev       # tests/xfile/bench_xfile only; skipped without it
 )

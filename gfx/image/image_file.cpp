@@ -106,12 +106,140 @@ bool jpegHasEnd(std::span<const std::uint8_t> b, std::string* error) {
     return fail(error, "JPEG: truncated (no end-of-image marker)");
 }
 
+// Every 8x8 block of a JPEG's first component costs at least one bit of
+// coded data, so a file holds at most this many pixels per byte. stb sizes its
+// buffers from the frame header alone; a few bytes claiming 16384x16384 would
+// have it allocate gigabytes before finding there is no picture behind them.
+constexpr std::uint64_t kMaxJpegPixelsPerByte = 8 * 64;
+
+// Walks the markers the way stb finds them (padding skipped, entropy-coded
+// data up to the next real marker; bytes past the end read as zero, as in
+// stb) and refuses what stb would mishandle: a frame larger than the file can
+// code, a Huffman table of more than 256 codes, which the stb we build
+// against writes past its arrays on, and a scan that decodes with a Huffman
+// table no earlier segment defined, which stb reads uninitialised and indexes
+// with.
+bool jpegSegmentsAreSafe(std::span<const std::uint8_t> b, std::string* error) {
+    auto at = [&](std::size_t i) -> std::uint32_t { return i < b.size() ? b[i] : 0; };
+    std::uint32_t definedDc = 0, definedAc = 0;  // one bit per table 0..3
+    bool progressive = false;
+    std::size_t pos = 2;
+    while (true) {
+        while (pos < b.size() && b[pos] != 0xFF) ++pos;
+        while (pos < b.size() && b[pos] == 0xFF) ++pos;
+        if (pos >= b.size()) return true;
+        const std::uint32_t marker = b[pos++];
+        if (marker == 0xD9) return true;
+        if (marker == 0x01 || marker == 0xD8 || (marker >= 0xD0 && marker <= 0xD7)) continue;
+        const std::size_t length = std::max<std::size_t>(at(pos) << 8 | at(pos + 1), 2);
+        const bool frame =
+            marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        if (frame) {
+            progressive = marker == 0xC2 || marker == 0xC6 || marker == 0xCA || marker == 0xCE;
+            const std::uint64_t height = at(pos + 3) << 8 | at(pos + 4);
+            const std::uint64_t width = at(pos + 5) << 8 | at(pos + 6);
+            if (width * height > kMaxJpegPixelsPerByte * b.size()) {
+                return fail(error, "JPEG: " + std::to_string(width) + "x" + std::to_string(height) +
+                                       " is more than " + std::to_string(b.size()) +
+                                       " bytes can hold");
+            }
+        }
+        if (marker == 0xC4) {
+            for (std::size_t p = pos + 2; p < pos + length;) {
+                std::size_t codes = 0;
+                for (std::size_t i = 1; i <= 16; ++i) codes += at(p + i);
+                if (codes > 256) return fail(error, "JPEG: Huffman table with more than 256 codes");
+                const std::uint32_t kind = at(p) >> 4, slot = at(p) & 15;
+                if (slot < 4 && kind == 0) definedDc |= 1u << slot;
+                if (slot < 4 && kind == 1) definedAc |= 1u << slot;
+                p += 17 + codes;
+            }
+        }
+        if (marker == 0xDA) {
+            // Progressive scans use the DC tables in first DC passes, the AC
+            // tables in AC passes; a baseline scan uses both.
+            const std::size_t components = at(pos + 2);
+            const std::uint32_t start = at(pos + 3 + 2 * components);
+            const std::uint32_t high = at(pos + 5 + 2 * components) >> 4;
+            const bool usesDc = !progressive || (start == 0 && high == 0);
+            const bool usesAc = !progressive || start > 0;
+            for (std::size_t c = 0; c < components; ++c) {
+                const std::uint32_t dc = at(pos + 4 + 2 * c) >> 4, ac = at(pos + 4 + 2 * c) & 15;
+                if ((usesDc && dc < 4 && !(definedDc >> dc & 1)) ||
+                    (usesAc && ac < 4 && !(definedAc >> ac & 1))) {
+                    return fail(error, "JPEG: scan uses a Huffman table that was never defined");
+                }
+            }
+        }
+        pos += length;
+        if (marker == 0xDA) {
+            while (pos + 1 < b.size() &&
+                   !(b[pos] == 0xFF && b[pos + 1] != 0 && b[pos + 1] != 0xFF &&
+                     (b[pos + 1] < 0xD0 || b[pos + 1] > 0xD7)))
+                ++pos;
+        }
+    }
+}
+
+std::uint32_t be32(std::span<const std::uint8_t> b, std::size_t at) {
+    return std::uint32_t(b[at]) << 24 | std::uint32_t(b[at + 1]) << 16 |
+           std::uint32_t(b[at + 2]) << 8 | std::uint32_t(b[at + 3]);
+}
+
+// Deflate turns one byte into at most about 1032.
+constexpr std::uint64_t kMaxInflateRatio = 1032;
+
+// stb grows its buffer for compressed data by each chunk's stated length
+// before reading it, and reserves the whole decompressed picture before
+// inflating. So every chunk must fit in the file, and the picture the header
+// announces must be within what the compressed data can expand to.
+bool pngChunksAreSafe(std::span<const std::uint8_t> b, std::string* error) {
+    std::uint64_t compressed = 0, rowBits = 0, rows = 0;
+    std::size_t pos = 8;
+    while (pos + 8 <= b.size()) {
+        const std::uint64_t length = be32(b, pos);
+        const std::uint32_t type = be32(b, pos + 4);
+        if (length > b.size() - pos - 8)
+            return fail(error, "PNG: chunk runs past the end of the file");
+        if (type == 0x49484452 && length >= 10) {  // IHDR
+            if (be32(b, pos + 8) > kMaxImageDimension || be32(b, pos + 12) > kMaxImageDimension) {
+                return fail(error, "PNG: larger than " + std::to_string(kMaxImageDimension) +
+                                       " pixels across");
+            }
+            static constexpr std::uint64_t kChannels[7] = {1, 0, 3, 1, 2, 0, 4};
+            const std::uint32_t colourType = b[pos + 17];
+            rowBits = be32(b, pos + 8) * std::uint64_t(b[pos + 16]) *
+                      (colourType < 7 ? kChannels[colourType] : 0);
+            rows = be32(b, pos + 12);
+        } else if (type == 0x49444154) {  // IDAT
+            compressed += length;
+        } else if (type == 0x49454E44) {  // IEND
+            break;
+        }
+        pos += 8 + length + 4;
+    }
+    // A filter byte starts every row.
+    const std::uint64_t raw = rows * (1 + (rowBits + 7) / 8);
+    if (raw > (compressed + 1) * kMaxInflateRatio) {
+        return fail(error, "PNG: " + std::to_string(compressed) +
+                               " bytes of image data cannot hold the picture the header announces");
+    }
+    return true;
+}
+
 std::optional<ImageData> decodeWithStb(std::span<const std::uint8_t> bytes, std::string* error) {
     int w = 0, h = 0, comp = 0;
     stbi_uc* pixels =
         stbi_load_from_memory(bytes.data(), int(bytes.size()), &w, &h, &comp, STBI_rgb_alpha);
     if (!pixels) {
         fail(error, std::string("cannot decode image: ") + stbi_failure_reason());
+        return std::nullopt;
+    }
+    // stb hands back an empty picture for some headers that state a zero
+    // size (a BMP of unknown compression, say); no texture can come of it.
+    if (w <= 0 || h <= 0) {
+        stbi_image_free(pixels);
+        fail(error, "image has no pixels (" + std::to_string(w) + "x" + std::to_string(h) + ")");
         return std::nullopt;
     }
     ImageData img;
@@ -138,9 +266,9 @@ std::optional<ImageData> decodeImage(std::span<const std::uint8_t> bytes, std::s
     if (looksLikeDds(bytes)) return decodeDds(bytes, error);
     bool plausible = true;
     if (startsWith(bytes, {0x89, 'P', 'N', 'G'})) {
-        // stb checks PNG chunk lengths and the compressed stream itself
+        plausible = pngChunksAreSafe(bytes, error);
     } else if (startsWith(bytes, {0xFF, 0xD8, 0xFF})) {
-        plausible = jpegHasEnd(bytes, error);
+        plausible = jpegHasEnd(bytes, error) && jpegSegmentsAreSafe(bytes, error);
     } else if (startsWith(bytes, {'B', 'M'})) {
         plausible = bmpFitsInFile(bytes, error);
     } else {

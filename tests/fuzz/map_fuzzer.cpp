@@ -2,8 +2,13 @@
 // must read without a crash or an access outside the city's arrays, and what
 // was kept must be safe to draw and to collide with. The input is a library
 // text, a zero byte, then a placement text.
+//
+// Each input is read twice: as the game reads it (from a FILE, no problem
+// list) and as the tools do (from memory, listing problems). Both must keep
+// the same city.
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string_view>
@@ -16,6 +21,57 @@ void require(bool condition) {
     if (!condition) std::abort();
 }
 
+std::int32_t stubMesh(SceneObject&, Device*, const char* path) {
+    require(path[0] != '\0');
+    return 0;
+}
+
+// Reads `text` through the game's FILE-based source; an empty text is an
+// empty file.
+void readLibraryAsGame(CityMap& city, std::string_view text) {
+    std::FILE* file =
+        text.empty() ? std::tmpfile() : fmemopen(const_cast<char*>(text.data()), text.size(), "r");
+    require(file != nullptr);
+    FileTextSource source(file);
+    city.readLibrary(source, "maps/city.ldo", nullptr, nullptr, stubMesh);
+    std::fclose(file);
+}
+
+void readPlacementsAsGame(CityMap& city, std::string_view text) {
+    std::FILE* file =
+        text.empty() ? std::tmpfile() : fmemopen(const_cast<char*>(text.data()), text.size(), "r");
+    require(file != nullptr);
+    FileTextSource source(file);
+    city.readPlacements(source, "maps/city.map", nullptr);
+    std::fclose(file);
+}
+
+void checkConsistent(const CityMap& city) {
+    for (int k = 0; k < kPlacedEntries; ++k) {
+        if (!city.isPlacedFilled(k)) {
+            require(!city.isPlacedActive(k));
+            continue;
+        }
+        const int slot = city.getPlacedSlot(k);
+        require(slot >= 1 && slot <= kLibrarySlots);
+        require(city.isPlacedActive(k) == city.isLibraryFilled(slot - 1));
+    }
+}
+
+void requireSameCity(const CityMap& a, const CityMap& b) {
+    require(a.getLibraryCount() == b.getLibraryCount());
+    require(a.getPlacedCount() == b.getPlacedCount());
+    for (int i = 0; i < kLibrarySlots; ++i) {
+        require(a.isLibraryFilled(i) == b.isLibraryFilled(i));
+        require(a.getLibraryLine(i) == b.getLibraryLine(i));
+    }
+    for (int k = 0; k < kPlacedEntries; ++k) {
+        require(a.isPlacedFilled(k) == b.isPlacedFilled(k));
+        require(a.getPlacedSlot(k) == b.getPlacedSlot(k));
+        require(a.getPlacedLine(k) == b.getPlacedLine(k));
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -25,27 +81,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view placements =
         split == std::string_view::npos ? std::string_view() : all.substr(split + 1);
 
-    static auto city = std::make_unique<CityMap>();
+    // The city is large; it lives across runs, as the game's does across loads.
+    static auto game = std::make_unique<CityMap>();
+    static auto tool = std::make_unique<CityMap>();
+
+    readLibraryAsGame(*game, library);
+    readPlacementsAsGame(*game, placements);
+
     MapProblems problems;
     BufferTextSource libraryText(library);
-    city->readLibrary(libraryText, "maps/city.ldo", nullptr, &problems,
-                      [](SceneObject&, Device*, const char* path) {
-                          require(path[0] != '\0');
-                          return 0;
-                      });
+    tool->readLibrary(libraryText, "maps/city.ldo", nullptr, &problems, stubMesh);
     BufferTextSource placementText(placements);
-    city->readPlacements(placementText, "maps/city.map", &problems);
+    tool->readPlacements(placementText, "maps/city.map", &problems);
 
-    for (int k = 0; k < kPlacedEntries; ++k) {
-        if (!city->isPlacedFilled(k)) {
-            require(!city->isPlacedActive(k));
-            continue;
-        }
-        const int slot = city->getPlacedSlot(k);
-        require(slot >= 1 && slot <= kLibrarySlots);
-        require(city->isPlacedActive(k) == city->isLibraryFilled(slot - 1));
-    }
+    checkConsistent(*game);
+    requireSameCity(*game, *tool);
     for (const MapProblem& p : problems) require(p.line >= 0 && !p.message.empty());
-    city->draw();
+    game->draw();
     return 0;
 }
