@@ -137,6 +137,17 @@ SdlPlatform::~SdlPlatform() {
 
 bool SdlPlatform::createWindow(const char* title, int x, int y, int outerWidth, int outerHeight) {
     if (!SdlWindow::initVideo(false)) return false;
+    // With no display SDL falls back on a driver that shows nothing: the game
+    // would run where no one can see it or close it. Only when asked for by
+    // name (SDL_VIDEODRIVER) is such a driver taken.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) &&
+        !(asked && SDL_strcasecmp(asked, driver) == 0)) {
+        std::fprintf(stderr, "SDL: no display to open a window on\n");
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return false;
+    }
     return window_.create(title, x, y, outerWidth, outerHeight, true);
 }
 
