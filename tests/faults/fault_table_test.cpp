@@ -56,6 +56,11 @@ struct FaultRow {
     std::map<std::string, int> boxes;  // text -> how many times; caption is "Erreur"
 };
 
+// Test logs name the row, not its bytes.
+void PrintTo(const FaultRow& row, std::ostream* os) {
+    *os << row.name;
+}
+
 std::string readAll(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
