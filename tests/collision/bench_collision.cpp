@@ -3,18 +3,13 @@
 #include <benchmark/benchmark.h>
 
 #include "collision/collision_response.h"
+#include "tests/collision/bodies.h"
 #include "tests/support/counting_allocator.h"
 
 namespace {
 
 CollisionBody block(Vector3 position, float yaw, float length, float width, float radius) {
-    CollisionBody b;
-    b.position = position;
-    b.rotation.y = yaw;
-    b.footprintLength = length;
-    b.footprintWidth = width;
-    b.boundingRadius = radius;
-    return b;
+    return makeBody(position, yaw, length, width, radius);
 }
 
 // Two blocks the car drives into (one head-on on the wall face, one whose

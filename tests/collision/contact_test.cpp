@@ -3,12 +3,9 @@
 #include <cmath>
 
 #include "collision/contact_tests.h"
+#include "tests/collision/bodies.h"
 
 namespace {
-
-// The float nearest pi/2: at this yaw the heading is exactly (-1, 0, 0), so
-// footprints come out exact and expected values can be worked by hand.
-constexpr float kYawAlongMinusX = 1.5707964f;
 
 void expectVec(const Vector3& expected, const Vector3& actual, float tol) {
     EXPECT_NEAR(expected.x, actual.x, tol);
@@ -17,13 +14,7 @@ void expectVec(const Vector3& expected, const Vector3& actual, float tol) {
 }
 
 CollisionBody body(Vector3 position, float yaw, float length, float width, float radius = 0) {
-    CollisionBody b;
-    b.position = position;
-    b.rotation.y = yaw;
-    b.footprintLength = length;
-    b.footprintWidth = width;
-    b.boundingRadius = radius;
-    return b;
+    return makeBody(position, yaw, length, width, radius);
 }
 
 // A 20 by 10 city block at the origin, facing -x: front side at x = -10,

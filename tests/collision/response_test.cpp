@@ -2,20 +2,13 @@
 
 #include "collision/collision_response.h"
 #include "collision/contact_tests.h"
+#include "tests/collision/bodies.h"
 
 namespace {
 
-// At this yaw the heading is exactly (-1, 0, 0).
-constexpr float kYawAlongMinusX = 1.5707964f;
-
+// Bodies heading -x.
 CollisionBody body(Vector3 position, float length, float width, float radius) {
-    CollisionBody b;
-    b.position = position;
-    b.rotation.y = kYawAlongMinusX;
-    b.footprintLength = length;
-    b.footprintWidth = width;
-    b.boundingRadius = radius;
-    return b;
+    return makeBody(position, kYawAlongMinusX, length, width, radius);
 }
 
 // A 20 by 10 block at the origin whose rear side stands at x = 10, and a
