@@ -107,7 +107,16 @@ class GlTexture : public Texture {
     ~GlTexture() override { glDeleteTextures(1, &id); }
 };
 
-// Uniform values and GL state as last sent, so that a call repeating them
+// What the game has set for its next draw: transforms, material and texture.
+// It reaches GL only when something is drawn, so that a draw held back (see
+// PendingDraw) can carry its own copy.
+struct DrawState {
+    Matrix world = matrixIdentity(), view = matrixIdentity(), projection = matrixIdentity();
+    ColorValue diffuse{1, 1, 1, 1}, ambient{0, 0, 0, 0}, emissive{0, 0, 0, 0};
+    GLuint texture = 0;
+};
+
+// Uniform values and GL state as last sent, so that a draw repeating them
 // sends nothing: the game sets the same material, transform and texture many
 // times a frame, and each call costs a driver round trip.
 struct StateCache {
@@ -121,6 +130,14 @@ struct StateCache {
     bool depthTest = false;
     bool depthWrite = true;
 };
+
+// A background draw held back until the end of the scene (see drawSubset).
+struct PendingDraw {
+    DrawState state;
+    const GlMesh* mesh = nullptr;
+    std::uint32_t subset = 0;
+};
+constexpr int kMaxPendingDraws = 32;
 
 bool sameColor(const ColorValue& a, const ColorValue& b) {
     return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
@@ -149,10 +166,20 @@ struct GlDevice::Impl {
     GLint uWorld = -1, uView = -1, uProjection = -1, uDiffuse = -1, uAmbient = -1, uEmissive = -1,
           uGlobalAmbient = -1, uLightDiffuse = -1, uToLight = -1, uLightOn = -1, uVertexColor = -1,
           uTexture = -1;
-    Matrix world = matrixIdentity(), view = matrixIdentity(), projection = matrixIdentity();
+    DrawState current;
     bool inScene = false;
     bool lightSet = false, lightEnabled = false;
     StateCache cache;
+    // Background draws: those made with the depth test off before anything
+    // else since a clear to the far depth, the sky dome's in the game. Every
+    // later opaque draw would cover them, so they are held back and drawn at
+    // the end of the scene only where nothing else was drawn, instead of
+    // shading the whole window first; the picture is the same. A software
+    // rasterizer pays for every covered pixel, and in most views the ground
+    // and the buildings hide the sky almost entirely.
+    std::array<PendingDraw, kMaxPendingDraws> pending{};
+    int pendingCount = 0;
+    bool backgroundOpen = false;  // a background draw now would still be behind all
     // Where this frame is drawn: straight into the window when its drawable
     // is the back buffer's size, else into the offscreen buffer that present
     // stretches onto the window. Chosen by the frame's first clear or
@@ -167,6 +194,42 @@ struct GlDevice::Impl {
     std::vector<std::unique_ptr<GlMesh>> meshes;
     std::vector<std::unique_ptr<GlTexture>> textures;
 };
+
+namespace {
+
+// Sends what differs between `s` and what the program already holds.
+void sendState(GlDevice::Impl& d, const DrawState& s) {
+    StateCache& cache = d.cache;
+    uploadMatrix(d.uWorld, s.world, cache.world, cache.worldValid);
+    uploadMatrix(d.uView, s.view, cache.view, cache.viewValid);
+    uploadMatrix(d.uProjection, s.projection, cache.projection, cache.projectionValid);
+    uploadColor(d.uDiffuse, s.diffuse, cache.diffuse);
+    uploadColor(d.uAmbient, s.ambient, cache.ambient);
+    uploadColor(d.uEmissive, s.emissive, cache.emissive);
+    if (cache.texture != s.texture) {
+        cache.texture = s.texture;
+        glBindTexture(GL_TEXTURE_2D, s.texture);  // unit 0 stays the active one
+    }
+}
+
+void drawElements(GlDevice::Impl& d, const GlMesh& m, std::uint32_t subset) {
+    const MeshSubset& s = m.subsets[subset];
+    StateCache& cache = d.cache;
+    const int vertexColor = m.vertexColors ? 1 : 0;
+    if (cache.vertexColor != vertexColor) {
+        cache.vertexColor = vertexColor;
+        glUniform1i(d.uVertexColor, vertexColor);
+    }
+    if (cache.vao != m.vao) {
+        cache.vao = m.vao;
+        glBindVertexArray(m.vao);
+    }
+    glDrawElements(
+        GL_TRIANGLES, static_cast<GLsizei>(s.indexCount), GL_UNSIGNED_INT,
+        reinterpret_cast<void*>(static_cast<std::uintptr_t>(s.firstIndex) * sizeof(std::uint32_t)));
+}
+
+}  // namespace
 
 GlDevice::GlDevice(RenderWindow& window) : window_(window), impl_(std::make_unique<Impl>()) {
     if (epoxy_gl_version() < 33) {
@@ -206,9 +269,6 @@ GlDevice::GlDevice(RenderWindow& window) : window_(window), impl_(std::make_uniq
     glUniform1i(d.uTexture, 0);
     glUniform1i(d.uLightOn, 0);
     glUniform4f(d.uGlobalAmbient, 0, 0, 0, 0);
-    glUniform4f(d.uDiffuse, 1, 1, 1, 1);
-    glUniform4f(d.uAmbient, 0, 0, 0, 0);
-    glUniform4f(d.uEmissive, 0, 0, 0, 0);
 
     // The back buffer: colour and a 16-bit depth buffer.
     glGenFramebuffers(1, &d.framebuffer);
@@ -230,6 +290,7 @@ GlDevice::GlDevice(RenderWindow& window) : window_(window), impl_(std::make_uniq
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    d.current.texture = d.whiteTexture;
 
     // The old device's defaults: depth test off until asked (less-or-equal),
     // depth writes on, counter-clockwise faces culled in a left-handed world.
@@ -267,6 +328,7 @@ void GlDevice::chooseFrameTarget() {
 void GlDevice::clear(std::uint32_t argb, float z, std::uint32_t stencil) {
     (void)stencil;  // there is no stencil buffer to clear
     chooseFrameTarget();
+    drawPendingBackground();
     const ColorValue c = colorFromArgb(argb);
     const bool depthWrite = impl_->cache.depthWrite;
     if (!depthWrite) glDepthMask(GL_TRUE);  // clearing ignores the depth-write switch
@@ -274,6 +336,9 @@ void GlDevice::clear(std::uint32_t argb, float z, std::uint32_t stencil) {
     glClearDepth(z);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (!depthWrite) glDepthMask(GL_FALSE);
+    // Held-back draws land where the depth buffer still holds this value,
+    // which must be the far end for them to be behind everything.
+    impl_->backgroundOpen = z == 1.0f;
 }
 
 Result GlDevice::beginScene() {
@@ -285,12 +350,14 @@ Result GlDevice::beginScene() {
 
 Result GlDevice::endScene() {
     if (!impl_->inScene) return kFail;
+    drawPendingBackground();
     impl_->inScene = false;
     return kOk;
 }
 
 Result GlDevice::present() {
     Impl& d = *impl_;
+    drawPendingBackground();
     int w = 0, h = 0;
     window_.drawableSize(w, h);
     if (w > 0 && h > 0) {
@@ -309,19 +376,16 @@ Result GlDevice::present() {
 }
 
 void GlDevice::setTransform(Transform state, const Matrix& m) {
-    Impl& d = *impl_;
+    DrawState& current = impl_->current;
     switch (state) {
         case Transform::World:
-            d.world = m;
-            uploadMatrix(d.uWorld, m, d.cache.world, d.cache.worldValid);
+            current.world = m;
             break;
         case Transform::View:
-            d.view = m;
-            uploadMatrix(d.uView, m, d.cache.view, d.cache.viewValid);
+            current.view = m;
             break;
         case Transform::Projection:
-            d.projection = m;
-            uploadMatrix(d.uProjection, m, d.cache.projection, d.cache.projectionValid);
+            current.projection = m;
             break;
     }
 }
@@ -329,11 +393,11 @@ void GlDevice::setTransform(Transform state, const Matrix& m) {
 Matrix GlDevice::getTransform(Transform state) const {
     switch (state) {
         case Transform::World:
-            return impl_->world;
+            return impl_->current.world;
         case Transform::View:
-            return impl_->view;
+            return impl_->current.view;
         case Transform::Projection:
-            return impl_->projection;
+            return impl_->current.projection;
     }
     return matrixIdentity();
 }
@@ -355,6 +419,7 @@ void GlDevice::setRenderSetting(RenderSetting state, std::uint32_t value) {
             glDepthMask(value ? GL_TRUE : GL_FALSE);
             break;
         case RenderSetting::AmbientLight: {
+            drawPendingBackground();  // they were asked for under the old level
             const ColorValue c = colorFromArgb(value);
             glUniform4f(impl_->uGlobalAmbient, c.r, c.g, c.b, c.a);
             break;
@@ -372,6 +437,7 @@ void GlDevice::updateLightSwitch() {
 
 void GlDevice::setLight(std::uint32_t, const Light& light) {
     // One directional light is all the game uses; whichever slot it sits in.
+    drawPendingBackground();  // they were asked for under the old light
     Vector3 to{-light.direction.x, -light.direction.y, -light.direction.z};
     const float len = std::sqrt(to.x * to.x + to.y * to.y + to.z * to.z);
     if (len > 0) to = Vector3(to.x / len, to.y / len, to.z / len);
@@ -383,23 +449,21 @@ void GlDevice::setLight(std::uint32_t, const Light& light) {
 }
 
 void GlDevice::lightEnable(std::uint32_t, bool enable) {
+    drawPendingBackground();
     impl_->lightEnabled = enable;
     updateLightSwitch();
 }
 
 void GlDevice::setMaterial(const Material& m) {
-    Impl& d = *impl_;
-    uploadColor(d.uDiffuse, m.diffuse, d.cache.diffuse);
-    uploadColor(d.uAmbient, m.ambient, d.cache.ambient);
-    uploadColor(d.uEmissive, m.emissive, d.cache.emissive);
+    DrawState& current = impl_->current;
+    current.diffuse = m.diffuse;
+    current.ambient = m.ambient;
+    current.emissive = m.emissive;
 }
 
 void GlDevice::setTexture(std::uint32_t stage, Texture* texture) {
     if (stage != 0) return;
-    const GLuint id = texture ? static_cast<GlTexture*>(texture)->id : impl_->whiteTexture;
-    if (impl_->cache.texture == id) return;
-    impl_->cache.texture = id;
-    glBindTexture(GL_TEXTURE_2D, id);  // unit 0 stays the active one
+    impl_->current.texture = texture ? static_cast<GlTexture*>(texture)->id : impl_->whiteTexture;
 }
 
 Mesh* GlDevice::createMesh(const MeshData& data) {
@@ -464,22 +528,41 @@ Texture* GlDevice::createTexture(const ImageData& image) {
 
 void GlDevice::drawSubset(Mesh* mesh, std::uint32_t subset) {
     auto* m = static_cast<GlMesh*>(mesh);
-    if (!m || subset >= m->subsets.size()) return;
-    const MeshSubset& s = m->subsets[subset];
-    if (s.indexCount == 0) return;
-    StateCache& cache = impl_->cache;
-    const int vertexColor = m->vertexColors ? 1 : 0;
-    if (cache.vertexColor != vertexColor) {
-        cache.vertexColor = vertexColor;
-        glUniform1i(impl_->uVertexColor, vertexColor);
+    if (!m || subset >= m->subsets.size() || m->subsets[subset].indexCount == 0) return;
+    Impl& d = *impl_;
+    if (!d.cache.depthTest) {
+        if (d.backgroundOpen && d.pendingCount < kMaxPendingDraws) {
+            d.pending[d.pendingCount++] = {d.current, m, subset};
+            return;
+        }
+        drawPendingBackground();  // drawn over everything so far, the background included
+    } else if (!d.cache.depthWrite) {
+        drawPendingBackground();  // it leaves no depth to keep the background out
     }
-    if (cache.vao != m->vao) {
-        cache.vao = m->vao;
-        glBindVertexArray(m->vao);
+    d.backgroundOpen = false;
+    sendState(d, d.current);
+    drawElements(d, *m, subset);
+}
+
+void GlDevice::drawPendingBackground() {
+    Impl& d = *impl_;
+    d.backgroundOpen = false;
+    if (d.pendingCount == 0) return;
+    // At the far depth, tested but not written: a pixel passes only where the
+    // depth buffer still holds its cleared far value, i.e. where nothing was
+    // drawn, which is all a background drawn first would still show.
+    glDepthRange(1.0, 1.0);
+    if (!d.cache.depthTest) glEnable(GL_DEPTH_TEST);
+    if (d.cache.depthWrite) glDepthMask(GL_FALSE);
+    for (int i = 0; i < d.pendingCount; ++i) {
+        const PendingDraw& p = d.pending[static_cast<std::size_t>(i)];
+        sendState(d, p.state);
+        drawElements(d, *p.mesh, p.subset);
     }
-    glDrawElements(
-        GL_TRIANGLES, static_cast<GLsizei>(s.indexCount), GL_UNSIGNED_INT,
-        reinterpret_cast<void*>(static_cast<std::uintptr_t>(s.firstIndex) * sizeof(std::uint32_t)));
+    d.pendingCount = 0;
+    glDepthRange(0.0, 1.0);
+    if (!d.cache.depthTest) glDisable(GL_DEPTH_TEST);
+    if (d.cache.depthWrite) glDepthMask(GL_TRUE);
 }
 
 void GlDevice::release() {

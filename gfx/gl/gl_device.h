@@ -13,7 +13,8 @@
 // that present stretches onto the window, so resizing scales the picture and
 // changes nothing else. One small GLSL program stands in for the
 // fixed-function lighting of the old API. Uniforms and state are sent only
-// when they change.
+// when they change. Background draws (depth test off, first after a clear)
+// are held back and drawn last, only where nothing else was drawn.
 class GlDevice : public Device {
   public:
     // Needs a current GL context on `window`; check ok() afterwards.
@@ -46,6 +47,7 @@ class GlDevice : public Device {
   private:
     void chooseFrameTarget();
     void updateLightSwitch();
+    void drawPendingBackground();
 
     RenderWindow& window_;
     std::unique_ptr<Impl> impl_;

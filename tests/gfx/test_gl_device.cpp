@@ -178,3 +178,64 @@ TEST_F(GlDeviceTest, DepthTestAndDepthWritesSwitch) {
 }
 
 }  // namespace
+
+// A background (drawn first with the depth test off) is held back and drawn
+// last where nothing covers it. Whatever the order of the work inside, the
+// picture must be the one drawing in call order gives.
+TEST_F(GlDeviceTest, BackgroundDrawnFirstStaysBehindWhateverFollows) {
+    gameLight();
+    const Material red = flat(0.5f, 0, 0), green = flat(0, 0.5f, 0), blue = flat(0, 0, 0.5f);
+    const MeshData full = square(0.9f, kTowardLight, true, 1.0f);
+    const MeshData middle = square(0.5f, kTowardLight);
+    const MeshData small = square(0.2f, kTowardLight, true, 0.1f);
+    auto background = [&](const Material& m) {
+        device->setRenderSetting(RenderSetting::DepthTest, 0);
+        device->setRenderSetting(RenderSetting::DepthWrite, 0);
+        draw(full, m);
+        device->setRenderSetting(RenderSetting::DepthTest, 1);
+        device->setRenderSetting(RenderSetting::DepthWrite, 1);
+    };
+    auto expectCentreAndCorner = [&](const char* what, Rgb centreWant, Rgb cornerWant) {
+        SCOPED_TRACE(what);
+        expectColor(centre(), centreWant.r, centreWant.g, centreWant.b);
+        expectColor(pixel(10, 10), cornerWant.r, cornerWant.g, cornerWant.b);
+        device->clear(0xFFC8C8C8u, 1.0f, 0);
+    };
+    // Lit by the full white ambient level plus the light (1, 0.85, 0.85).
+    const Rgb kRed{255, 0, 0}, kGreen{0, 236, 0}, kBlue{0, 0, 236}, kGrey{200, 200, 200};
+
+    background(red);
+    draw(middle, green);
+    expectCentreAndCorner("an opaque draw covers it", kGreen, kRed);
+
+    background(red);
+    draw(middle, green);
+    device->setRenderSetting(RenderSetting::DepthTest, 0);
+    draw(small, blue);
+    device->setRenderSetting(RenderSetting::DepthTest, 1);
+    expectCentreAndCorner("a later depth-off draw is an overlay over both", kBlue, kRed);
+
+    background(red);
+    device->setRenderSetting(RenderSetting::DepthWrite, 0);
+    draw(middle, green);
+    device->setRenderSetting(RenderSetting::DepthWrite, 1);
+    expectCentreAndCorner("a draw that writes no depth still covers it", kGreen, kRed);
+
+    for (int i = 0; i < 40; ++i) background(i % 2 ? blue : red);
+    draw(middle, green);
+    expectCentreAndCorner("many background draws keep their order", kGreen, kBlue);
+
+    device->clear(0xFFC8C8C8u, 0.5f, 0);
+    background(red);
+    draw(middle, green);
+    expectCentreAndCorner("cleared to a nearer depth", kGreen, kRed);
+
+    device->setRenderSetting(RenderSetting::DepthTest, 0);
+    draw(middle, red);
+    device->setRenderSetting(RenderSetting::DepthTest, 1);
+    Light dark;
+    dark.direction = Vector3(1, -4, 1);
+    device->setLight(1, dark);
+    device->setRenderSetting(RenderSetting::AmbientLight, 0);
+    expectCentreAndCorner("drawn under the light it was asked for", kRed, kGrey);
+}
