@@ -144,17 +144,20 @@ bool sameColor(const ColorValue& a, const ColorValue& b) {
 }
 
 // Uploads `m` to `location` unless it is what the program already holds.
-void uploadMatrix(GLint location, const Matrix& m, Matrix& cached, bool& valid) {
-    if (valid && std::memcmp(&cached, &m, sizeof(Matrix)) == 0) return;
+// Both return whether they sent anything.
+bool uploadMatrix(GLint location, const Matrix& m, Matrix& cached, bool& valid) {
+    if (valid && std::memcmp(&cached, &m, sizeof(Matrix)) == 0) return false;
     cached = m;
     valid = true;
     glUniformMatrix4fv(location, 1, GL_FALSE, m.data());
+    return true;
 }
 
-void uploadColor(GLint location, const ColorValue& c, ColorValue& cached) {
-    if (sameColor(c, cached)) return;
+bool uploadColor(GLint location, const ColorValue& c, ColorValue& cached) {
+    if (sameColor(c, cached)) return false;
     cached = c;
     glUniform4f(location, c.r, c.g, c.b, c.a);
+    return true;
 }
 
 }  // namespace
@@ -170,6 +173,7 @@ struct GlDevice::Impl {
     bool inScene = false;
     bool lightSet = false, lightEnabled = false;
     StateCache cache;
+    GlFrameWork work, lastWork;
     // Background draws: those made with the depth test off before anything
     // else since a clear to the far depth, the sky dome's in the game. Every
     // later opaque draw would cover them, so they are held back and drawn at
@@ -200,15 +204,17 @@ namespace {
 // Sends what differs between `s` and what the program already holds.
 void sendState(GlDevice::Impl& d, const DrawState& s) {
     StateCache& cache = d.cache;
-    uploadMatrix(d.uWorld, s.world, cache.world, cache.worldValid);
-    uploadMatrix(d.uView, s.view, cache.view, cache.viewValid);
-    uploadMatrix(d.uProjection, s.projection, cache.projection, cache.projectionValid);
-    uploadColor(d.uDiffuse, s.diffuse, cache.diffuse);
-    uploadColor(d.uAmbient, s.ambient, cache.ambient);
-    uploadColor(d.uEmissive, s.emissive, cache.emissive);
+    d.work.uniformUploads +=
+        uploadMatrix(d.uWorld, s.world, cache.world, cache.worldValid) +
+        uploadMatrix(d.uView, s.view, cache.view, cache.viewValid) +
+        uploadMatrix(d.uProjection, s.projection, cache.projection, cache.projectionValid) +
+        uploadColor(d.uDiffuse, s.diffuse, cache.diffuse) +
+        uploadColor(d.uAmbient, s.ambient, cache.ambient) +
+        uploadColor(d.uEmissive, s.emissive, cache.emissive);
     if (cache.texture != s.texture) {
         cache.texture = s.texture;
         glBindTexture(GL_TEXTURE_2D, s.texture);  // unit 0 stays the active one
+        ++d.work.textureBinds;
     }
 }
 
@@ -219,11 +225,14 @@ void drawElements(GlDevice::Impl& d, const GlMesh& m, std::uint32_t subset) {
     if (cache.vertexColor != vertexColor) {
         cache.vertexColor = vertexColor;
         glUniform1i(d.uVertexColor, vertexColor);
+        ++d.work.uniformUploads;
     }
     if (cache.vao != m.vao) {
         cache.vao = m.vao;
         glBindVertexArray(m.vao);
+        ++d.work.vertexArrayBinds;
     }
+    ++d.work.draws;
     glDrawElements(
         GL_TRIANGLES, static_cast<GLsizei>(s.indexCount), GL_UNSIGNED_INT,
         reinterpret_cast<void*>(static_cast<std::uintptr_t>(s.firstIndex) * sizeof(std::uint32_t)));
@@ -372,6 +381,8 @@ Result GlDevice::present() {
         window_.swap();
     }
     d.frameTargetChosen = false;
+    d.lastWork = d.work;
+    d.work = GlFrameWork{};
     return kOk;
 }
 
@@ -412,16 +423,19 @@ void GlDevice::setRenderSetting(RenderSetting state, std::uint32_t value) {
                 glEnable(GL_DEPTH_TEST);
             else
                 glDisable(GL_DEPTH_TEST);
+            ++impl_->work.stateChanges;
             break;
         case RenderSetting::DepthWrite:
             if (cache.depthWrite == (value != 0)) break;
             cache.depthWrite = value != 0;
             glDepthMask(value ? GL_TRUE : GL_FALSE);
+            ++impl_->work.stateChanges;
             break;
         case RenderSetting::AmbientLight: {
             drawPendingBackground();  // they were asked for under the old level
             const ColorValue c = colorFromArgb(value);
             glUniform4f(impl_->uGlobalAmbient, c.r, c.g, c.b, c.a);
+            ++impl_->work.uniformUploads;
             break;
         }
     }
@@ -433,6 +447,7 @@ void GlDevice::updateLightSwitch() {
     if (d.cache.lightOn == on) return;
     d.cache.lightOn = on;
     glUniform1i(d.uLightOn, on);
+    ++d.work.uniformUploads;
 }
 
 void GlDevice::setLight(std::uint32_t, const Light& light) {
@@ -444,6 +459,7 @@ void GlDevice::setLight(std::uint32_t, const Light& light) {
     glUniform3f(impl_->uToLight, to.x, to.y, to.z);
     glUniform4f(impl_->uLightDiffuse, light.diffuse.r, light.diffuse.g, light.diffuse.b,
                 light.diffuse.a);
+    impl_->work.uniformUploads += 2;
     impl_->lightSet = true;
     updateLightSwitch();
 }
@@ -554,6 +570,8 @@ void GlDevice::drawPendingBackground() {
     glDepthRange(1.0, 1.0);
     if (!d.cache.depthTest) glEnable(GL_DEPTH_TEST);
     if (d.cache.depthWrite) glDepthMask(GL_FALSE);
+    d.work.stateChanges += 2 * (1 + !d.cache.depthTest + d.cache.depthWrite);  // there and back
+    d.work.heldBack += d.pendingCount;
     for (int i = 0; i < d.pendingCount; ++i) {
         const PendingDraw& p = d.pending[static_cast<std::size_t>(i)];
         sendState(d, p.state);
@@ -563,6 +581,10 @@ void GlDevice::drawPendingBackground() {
     glDepthRange(0.0, 1.0);
     if (!d.cache.depthTest) glDisable(GL_DEPTH_TEST);
     if (d.cache.depthWrite) glDepthMask(GL_TRUE);
+}
+
+const GlFrameWork& GlDevice::lastFrameWork() const {
+    return impl_->lastWork;
 }
 
 void GlDevice::release() {

@@ -5,10 +5,10 @@
 #include <sstream>
 #include <string>
 
+#include "app/telemetry.h"
 #include "platform/key_codes.h"
 #include "tests/app/test_support.h"
 #include "tools/velbrisk-tool/replay_command.h"
-#include "app/telemetry.h"
 
 namespace fs = std::filesystem;
 
@@ -133,6 +133,24 @@ TEST(Replay, TelemetryMatchesTheGamesOwnFrameRoutineDrivenDirectly) {
     std::fclose(out);
     EXPECT_EQ(r.framesRun, 121);
     EXPECT_EQ(slurp(tmp.path() / "a.csv"), slurp(tmp.path() / "direct.csv"));
+}
+
+// The game's real frame on the GL device: the drawn time is reported, and the
+// sky dome, drawn first with the depth test off, is the one draw held back to
+// the end of the scene.
+TEST(Replay, FinishReportsTheDrawnFrameAndTheGlWork) {
+    ReplayArgs args;
+    args.data = VELBRISK_DATA_DIR;
+    args.frames = 3;
+    args.finish = true;
+    args.warmup = 1;
+    testing::internal::CaptureStdout();
+    const int status = runReplay(args);
+    const std::string out = testing::internal::GetCapturedStdout();
+    ASSERT_EQ(status, 0) << out;
+    EXPECT_NE(out.find("drawn frame time: median "), std::string::npos) << out;
+    EXPECT_NE(out.find("over 2 frames"), std::string::npos) << out;
+    EXPECT_NE(out.find("draws (1 of them background drawn last)"), std::string::npos) << out;
 }
 
 TEST(Replay, BadArgumentsAndScriptsExitWithTwo) {

@@ -8,16 +8,18 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <vector>
 
 #include "app/data_folder.h"
 #include "app/globals.h"
 #include "app/scripted_run.h"
+#include "app/telemetry.h"
 #include "gfx/device.h"
+#include "gfx/gl/gl_device.h"
 #include "gfx/gl/gl_finish.h"
 #include "gfx/image/image_file.h"
-#include "app/telemetry.h"
 
 namespace fs = std::filesystem;
 
@@ -175,6 +177,7 @@ int runReplay(const ReplayArgs& args) {
     std::vector<double> drawnSeconds;
     if (args.finish) drawnSeconds.reserve(static_cast<std::size_t>(frames));
     Clock::time_point frameStart;
+    std::optional<GlFrameWork> lastWork;  // the device is gone by the time the run ends
     auto startUp = std::move(options.afterStartUp);
     options.afterStartUp = [&, startUp](ScriptedPlatform& platform) {
         startUp(platform);
@@ -186,6 +189,8 @@ int runReplay(const ReplayArgs& args) {
             waitForGlDrawing();
             drawnSeconds.push_back(
                 std::chrono::duration<double>(Clock::now() - frameStart).count());
+            if (const auto* gl = dynamic_cast<const GlDevice*>(g_device))
+                lastWork = gl->lastFrameWork();
         }
         if (csv) telemetry.writeRow(frame, frameTime);
         if (!shotsPath.empty() && frame % args.every == 0 && g_device) {
@@ -220,6 +225,15 @@ int runReplay(const ReplayArgs& args) {
         std::printf("drawn frame time: median %.3f ms, 95th percentile %.3f ms over %zu frames\n",
                     percentileNearestRank(measured, 0.5) * 1e3,
                     percentileNearestRank(measured, 0.95) * 1e3, measured.size());
+        if (lastWork) {
+            const GlFrameWork& w = *lastWork;
+            std::printf(
+                "GL work in the last frame: %d draws (%d of them background drawn last), "
+                "%d uniform uploads, %d texture binds, %d vertex array binds, %d depth state "
+                "changes\n",
+                w.draws, w.heldBack, w.uniformUploads, w.textureBinds, w.vertexArrayBinds,
+                w.stateChanges);
+        }
     }
     if (shotFailed) {
         std::fprintf(stderr, "replay: some screenshots could not be written\n");
