@@ -602,6 +602,7 @@ void GlDevice::release() {
 }
 
 bool GlDevice::readBackBuffer(std::vector<std::uint8_t>& rgb, int& width, int& height) {
+    drawPendingBackground();  // the picture as asked for so far
     width = width_;
     height = height_;
     rgb.resize(static_cast<std::size_t>(width_) * height_ * 3);
