@@ -5,18 +5,19 @@
 #include <cstdio>
 #include <memory>
 
+#include "app/frame_observer.h"
 #include "platform/platform.h"
 
 // Writes a live drive as a replay script: one line per frame with the frame
 // time the game measured, the keys it saw held and the mouse movements it
 // read, so that the replay tool runs the very same frames again. Lines are
 // gathered in a fixed buffer and written in large blocks; nothing is
-// allocated while the game runs.
-class DriveRecorder {
+// allocated while the game runs. It follows the game as a frame observer.
+class DriveRecorder : public FrameObserver {
   public:
     // Takes over `out` (closed by close() or the destructor).
     explicit DriveRecorder(std::FILE* out);
-    ~DriveRecorder();
+    ~DriveRecorder() override;
     DriveRecorder(const DriveRecorder&) = delete;
     DriveRecorder& operator=(const DriveRecorder&) = delete;
 
@@ -27,6 +28,9 @@ class DriveRecorder {
     void endFrame(float frameTime);
     // Writes what is left; false when any write failed.
     bool close();
+
+    void afterStartUp() override { watchMouse(); }
+    void afterFrame(const FrameInfo& frame) override { endFrame(frame.frameTime); }
 
   private:
     class MouseTap;

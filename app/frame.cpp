@@ -3,10 +3,12 @@
 #include "gfx/device.h"
 
 void renderFrame(float frameTime) {
+    g_observers.beginFrame(frameTime);
     if (g_input) {
         g_input->readKeyboard();
         g_input->readMouse();
     }
+    g_observers.afterInput();
     // Without a device (its start-up failed and was reported) there is
     // nothing to draw or simulate; the loop goes on until the window closes.
     if (!g_device) return;
@@ -21,10 +23,12 @@ void renderFrame(float frameTime) {
         const bool driving = g_input ? g_input->isDrivingCar() : true;
         g_camera.update(g_device, driving ? static_cast<const SceneObject&>(g_car)
                                           : static_cast<const SceneObject&>(g_walker));
+        g_observers.afterSimulation();
         g_skyDome.drawSky(g_device);
         g_car.draw();
         g_walker.draw();
         g_cityMap.draw();
+        g_observers.beforePresent();
         g_device->endScene();
     }
     g_device->present();

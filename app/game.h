@@ -1,26 +1,24 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
+#include "app/frame_observer.h"
 #include "gfx/graphics.h"
 
 class Platform;
 
 // How one run of the game is put together. The game itself uses the
-// defaults; tests and the replay tool swap the graphics and watch frames.
+// defaults; tests and the replay tool swap the graphics and add observers.
 struct GameOptions {
     GraphicsKind graphics = GraphicsKind::OpenGL;
     // When set, makes the graphics object instead of `graphics` (tests use it
     // to make start-up fail or to watch the order of release).
-    std::unique_ptr<Graphics> (*makeGraphics)(void* context) = nullptr;
-    void* makeGraphicsContext = nullptr;
-    // Called after every frame with its frame time; no allocation involved.
-    void (*afterFrame)(void* context, float frameTime) = nullptr;
-    void* afterFrameContext = nullptr;
-    // Called once start-up is complete, before the timer starts.
-    void (*afterStartUp)(void* context) = nullptr;
-    void* afterStartUpContext = nullptr;
+    std::function<std::unique_ptr<Graphics>()> makeGraphics;
+    // Called at the fixed points of the run (see FrameObserver); the caller
+    // keeps them alive until runGame returns.
+    FrameObservers observers;
 };
 
 // The whole run: window, graphics and scene, input, timer, the message loop

@@ -13,6 +13,7 @@ Graphics* g_graphics = nullptr;
 Device* g_device = nullptr;
 InputManager* g_input = nullptr;
 Platform* g_platform = nullptr;
+FrameObservers g_observers;
 
 void resetGlobals() {
     g_car = Car();
@@ -27,4 +28,5 @@ void resetGlobals() {
     g_graphics = nullptr;
     g_device = nullptr;
     g_platform = nullptr;
+    g_observers = FrameObservers();
 }

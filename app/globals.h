@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/frame_observer.h"
 #include "input/camera.h"
 #include "input/input_manager.h"
 #include "map/city_map.h"
@@ -25,6 +26,11 @@ extern Graphics* g_graphics;
 extern Device* g_device;
 extern InputManager* g_input;
 extern Platform* g_platform;
+
+// The observers of this run, copied from its options by runGame; the
+// observers themselves belong to whoever started the run. Numbered frames
+// start again from 0 with each run.
+extern FrameObservers g_observers;
 
 // Puts every global back to its state before start-up, so that tests and the
 // replay tool can run the game more than once in one process.

@@ -16,20 +16,7 @@ struct Outputs {
     std::unique_ptr<DriveRecorder> recorder;
     std::FILE* telemetry = nullptr;
     std::unique_ptr<TelemetryWriter> telemetryWriter;
-    int frame = 0;
 };
-
-void watchInput(void* context) {
-    auto* o = static_cast<Outputs*>(context);
-    if (o->recorder) o->recorder->watchMouse();
-}
-
-void afterFrame(void* context, float frameTime) {
-    auto* o = static_cast<Outputs*>(context);
-    if (o->recorder) o->recorder->endFrame(frameTime);
-    if (o->telemetryWriter) o->telemetryWriter->writeRow(o->frame, frameTime);
-    ++o->frame;
-}
 
 int usage(const char* problem) {
     if (problem) std::fprintf(stderr, "velbrisk: %s\n", problem);
@@ -69,6 +56,7 @@ int main(int argc, char** argv) {
         std::FILE* f = openOutput(recordPath.c_str(), "recording");
         if (!f) return 1;
         outputs.recorder = std::make_unique<DriveRecorder>(f);
+        options.observers.add(*outputs.recorder);
     }
     if (!telemetryPath.empty()) {
         outputs.telemetry = openOutput(telemetryPath.c_str(), "telemetry");
@@ -77,12 +65,7 @@ int main(int argc, char** argv) {
         std::setvbuf(outputs.telemetry, nullptr, _IOFBF, 1 << 16);
         outputs.telemetryWriter = std::make_unique<TelemetryWriter>(outputs.telemetry);
         outputs.telemetryWriter->writeHeader();
-    }
-    if (outputs.recorder || outputs.telemetryWriter) {
-        options.afterStartUp = watchInput;
-        options.afterStartUpContext = &outputs;
-        options.afterFrame = afterFrame;
-        options.afterFrameContext = &outputs;
+        options.observers.add(*outputs.telemetryWriter);
     }
 
     if (enterDataFolder().empty()) {

@@ -35,6 +35,7 @@ int initTimer(std::int64_t* lastCount, float* secondsPerTick) {
 
 int runGame(Platform& platform, const GameOptions& options) {
     g_platform = &platform;
+    g_observers = options.observers;
     initWindow(options);
     // Without a window nothing could ever close the game: it would only spin.
     // The failure has been reported; end here.
@@ -42,7 +43,7 @@ int runGame(Platform& platform, const GameOptions& options) {
         shutdown();
         return 1;
     }
-    if (options.afterStartUp) options.afterStartUp(options.afterStartUpContext);
+    g_observers.afterStartUp();
 
     std::int64_t lastCount = 0;
     float secondsPerTick = 0;
@@ -60,7 +61,7 @@ int runGame(Platform& platform, const GameOptions& options) {
         const float frameTime = static_cast<float>(now - lastCount) * secondsPerTick;
         lastCount = now;
         renderFrame(frameTime);
-        if (options.afterFrame) options.afterFrame(options.afterFrameContext, frameTime);
+        g_observers.afterFrame();
     }
 
     shutdown();

@@ -1,6 +1,7 @@
 #include "app/scripted_run.h"
 
 #include <chrono>
+#include <stdexcept>
 
 #include "app/globals.h"
 
@@ -8,35 +9,66 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-struct RunState {
-    const ScriptedRunOptions* options = nullptr;
-    ScriptedPlatform* platform = nullptr;
-    ScriptedRunResult* result = nullptr;
-    Clock::time_point start;
-    Clock::time_point lastFrameEnd;
-    int frame = 0;
+// Wall time of start-up and of each frame routine. The clock stops before
+// the other observers see a frame and starts again after them, so that what
+// they do (telemetry, screenshots) does not count toward the frame: the
+// stop is the first observer, the restart the last.
+class FrameTimer {
+  public:
+    FrameTimer(ScriptedRunResult& result, Clock::time_point start)
+        : result_(result), start_(start) {}
+    FrameObserver& stop() { return stop_; }
+    FrameObserver& restart() { return restart_; }
+
+  private:
+    struct Stop : FrameObserver {
+        FrameTimer* timer;
+        explicit Stop(FrameTimer* t) : timer(t) {}
+        void afterFrame(const FrameInfo&) override {
+            const auto seconds = std::chrono::duration<double>(Clock::now() - timer->lastFrameEnd_);
+            timer->result_.frameSeconds.push_back(seconds.count());
+        }
+    };
+    struct Restart : FrameObserver {
+        FrameTimer* timer;
+        explicit Restart(FrameTimer* t) : timer(t) {}
+        void afterStartUp() override {
+            timer->lastFrameEnd_ = Clock::now();
+            timer->result_.startUpSeconds =
+                std::chrono::duration<double>(timer->lastFrameEnd_ - timer->start_).count();
+        }
+        void afterFrame(const FrameInfo&) override {
+            ++timer->result_.framesRun;
+            timer->lastFrameEnd_ = Clock::now();
+        }
+    };
+
+    ScriptedRunResult& result_;
+    Clock::time_point start_;
+    Clock::time_point lastFrameEnd_;
+    Stop stop_{this};
+    Restart restart_{this};
 };
 
-std::unique_ptr<Graphics> makeGraphics(void* context) {
-    return static_cast<RunState*>(context)->options->makeGraphics();
-}
+// The options' two shorthand callbacks, as one observer.
+class CallbackObserver : public FrameObserver {
+  public:
+    CallbackObserver(const ScriptedRunOptions& options, ScriptedPlatform& platform)
+        : options_(options), platform_(platform) {}
+    void afterStartUp() override {
+        if (options_.afterStartUp) options_.afterStartUp(platform_);
+    }
+    void afterFrame(const FrameInfo& frame) override {
+        if (options_.afterFrame) options_.afterFrame(frame.number, frame.frameTime);
+    }
 
-void afterStartUp(void* context) {
-    auto* s = static_cast<RunState*>(context);
-    if (s->options->afterStartUp) s->options->afterStartUp(*s->platform);
-    s->lastFrameEnd = Clock::now();
-    s->result->startUpSeconds = std::chrono::duration<double>(s->lastFrameEnd - s->start).count();
-}
+  private:
+    const ScriptedRunOptions& options_;
+    ScriptedPlatform& platform_;
+};
 
-void afterFrame(void* context, float frameTime) {
-    auto* s = static_cast<RunState*>(context);
-    const auto now = Clock::now();
-    // Frame times are measured outside the callback, so a screenshot taken
-    // there does not count toward the frame routine.
-    s->result->frameSeconds.push_back(std::chrono::duration<double>(now - s->lastFrameEnd).count());
-    if (s->options->afterFrame) s->options->afterFrame(s->frame, frameTime);
-    ++s->frame;
-    s->lastFrameEnd = Clock::now();
+void addObserver(GameOptions& game, FrameObserver& observer) {
+    if (!game.observers.add(observer)) throw std::length_error("too many frame observers");
 }
 
 }  // namespace
@@ -57,27 +89,20 @@ ScriptedRunResult runScripted(const ScriptedRunOptions& options) {
     platformOptions.failWindow = options.failWindow;
     platformOptions.performanceCounter = options.performanceCounter;
     ScriptedPlatform platform(options.script, platformOptions);
-
-    RunState state;
-    state.options = &options;
-    state.platform = &platform;
-    state.result = &result;
-    state.start = Clock::now();
+    const Clock::time_point start = Clock::now();
 
     GameOptions game;
     game.graphics = options.graphics;
-    if (options.makeGraphics) {
-        game.makeGraphics = makeGraphics;
-        game.makeGraphicsContext = &state;
-    }
-    game.afterStartUp = afterStartUp;
-    game.afterStartUpContext = &state;
-    game.afterFrame = afterFrame;
-    game.afterFrameContext = &state;
+    game.makeGraphics = options.makeGraphics;
+    FrameTimer timer(result, start);
+    CallbackObserver callbacks(options, platform);
+    addObserver(game, timer.stop());
+    for (FrameObserver* observer : options.observers) addObserver(game, *observer);
+    addObserver(game, callbacks);
+    addObserver(game, timer.restart());
 
     resetGlobals();
     result.exitCode = runGame(platform, game);
-    result.framesRun = state.frame;
     result.boxes = platform.boxes();
     resetGlobals();
     return result;

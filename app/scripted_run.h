@@ -26,10 +26,14 @@ struct ScriptedRunOptions {
     bool performanceCounter = true;  // false: the millisecond clock times frames
     // Makes the graphics object instead of `graphics`, when set.
     std::function<std::unique_ptr<Graphics>()> makeGraphics;
-    // After start-up (scene loaded, input set up), before the first frame.
+    // Follow the run at the fixed points of each frame, in this order; kept
+    // alive by the caller. The run's own timing is left out of theirs.
+    std::vector<FrameObserver*> observers;
+    // Shorthands for a test's one observer, called after `observers`: after
+    // start-up (scene loaded, input set up), before the first frame; after
+    // each frame's whole routine, with the frame's number and time. The
+    // device is still alive there: read the back buffer then if you need it.
     std::function<void(ScriptedPlatform&)> afterStartUp;
-    // After each frame's whole routine, with the frame's number and time. The
-    // device is still alive here: read the back buffer now if you need it.
     std::function<void(int frame, float frameTime)> afterFrame;
 };
 
@@ -41,5 +45,6 @@ struct ScriptedRunResult {
     std::vector<double> frameSeconds;  // wall time of each frame routine
 };
 
-// Runs once; the game's globals are reset before and after.
+// Runs once; the game's globals are reset before and after. Throws
+// std::length_error when there are more observers than the game can hold.
 ScriptedRunResult runScripted(const ScriptedRunOptions& options);

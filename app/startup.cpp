@@ -30,8 +30,8 @@ void initWindow(const GameOptions& options) {
 }
 
 Result initGraphics(const GameOptions& options) {
-    g_graphicsOwner = options.makeGraphics ? options.makeGraphics(options.makeGraphicsContext)
-                                           : createGraphics(options.graphics);
+    g_graphicsOwner =
+        options.makeGraphics ? options.makeGraphics() : createGraphics(options.graphics);
     g_graphics = g_graphicsOwner.get();
     if (!g_graphics) return kFail;
     g_renderWindow = std::make_unique<PlatformRenderWindow>(*g_platform);

@@ -2,15 +2,20 @@
 
 #include <cstdio>
 
+#include "app/frame_observer.h"
+
 // Writes one CSV row per frame with the state of the car, the walker and the
 // camera, in the column order other programs rely on. Floats are printed with
-// nine significant digits, so every 32-bit value reads back exactly.
-class TelemetryWriter {
+// nine significant digits, so every 32-bit value reads back exactly. As an
+// observer it writes a row after every frame.
+class TelemetryWriter : public FrameObserver {
   public:
     explicit TelemetryWriter(std::FILE* out) : out_(out) {}
     void writeHeader();
     // The game's globals as the frame routine left them.
     void writeRow(int frame, float frameTime);
+
+    void afterFrame(const FrameInfo& frame) override { writeRow(frame.number, frame.frameTime); }
 
   private:
     std::FILE* out_;

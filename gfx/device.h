@@ -35,6 +35,17 @@ class Texture {
     virtual ~Texture() = default;
 };
 
+// What a device sent its driver in one frame (from one present to the next):
+// the figures to look at first when a frame is slow on the CPU side.
+struct FrameDrawWork {
+    int draws = 0;
+    int heldBack = 0;  // of those, background draws drawn at the end of the scene
+    int uniformUploads = 0;
+    int textureBinds = 0;
+    int vertexArrayBinds = 0;
+    int stateChanges = 0;  // depth test, depth writes and depth range switches
+};
+
 // The drawing interface the game sees: the fixed-function subset of the
 // old device it was written against. The OpenGL device draws; the recording
 // device logs calls for tests; the null device does nothing, fast.
@@ -69,4 +80,7 @@ class Device {
         width = height = 0;
         return false;
     }
+
+    // The last presented frame's work; nullptr from a device that does not count it.
+    virtual const FrameDrawWork* lastFrameWork() const { return nullptr; }
 };

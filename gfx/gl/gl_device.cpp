@@ -173,7 +173,7 @@ struct GlDevice::Impl {
     bool inScene = false;
     bool lightSet = false, lightEnabled = false;
     StateCache cache;
-    GlFrameWork work, lastWork;
+    FrameDrawWork work, lastWork;
     // Background draws: those made with the depth test off before anything
     // else since a clear to the far depth, the sky dome's in the game. Every
     // later opaque draw would cover them, so they are held back and drawn at
@@ -382,7 +382,7 @@ Result GlDevice::present() {
     }
     d.frameTargetChosen = false;
     d.lastWork = d.work;
-    d.work = GlFrameWork{};
+    d.work = FrameDrawWork{};
     return kOk;
 }
 
@@ -583,8 +583,8 @@ void GlDevice::drawPendingBackground() {
     if (d.cache.depthWrite) glDepthMask(GL_TRUE);
 }
 
-const GlFrameWork& GlDevice::lastFrameWork() const {
-    return impl_->lastWork;
+const FrameDrawWork* GlDevice::lastFrameWork() const {
+    return &impl_->lastWork;
 }
 
 void GlDevice::release() {

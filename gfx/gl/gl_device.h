@@ -15,25 +15,14 @@
 // fixed-function lighting of the old API. Uniforms and state are sent only
 // when they change. Background draws (depth test off, first after a clear)
 // are held back and drawn last, only where nothing else was drawn.
-// What the device sent GL in one frame (from one present to the next): the
-// figures to look at first when a frame is slow on the CPU side.
-struct GlFrameWork {
-    int draws = 0;     // glDrawElements calls
-    int heldBack = 0;  // of those, background draws drawn at the end of the scene
-    int uniformUploads = 0;
-    int textureBinds = 0;
-    int vertexArrayBinds = 0;
-    int stateChanges = 0;  // depth test, depth writes and depth range switches
-};
-
 class GlDevice : public Device {
   public:
     // Needs a current GL context on `window`; check ok() afterwards.
     explicit GlDevice(RenderWindow& window);
     ~GlDevice() override;
     bool ok() const { return ok_; }
-    // The last presented frame's work.
-    const GlFrameWork& lastFrameWork() const;
+    // The last presented frame's work (draws are glDrawElements calls).
+    const FrameDrawWork* lastFrameWork() const override;
 
     void clear(std::uint32_t argb, float z, std::uint32_t stencil) override;
     Result beginScene() override;

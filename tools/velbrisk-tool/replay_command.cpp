@@ -2,24 +2,17 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
-#include <chrono>
-#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <optional>
 #include <sstream>
-#include <vector>
 
 #include "app/data_folder.h"
-#include "app/globals.h"
 #include "app/scripted_run.h"
 #include "app/telemetry.h"
-#include "gfx/device.h"
-#include "gfx/gl/gl_device.h"
-#include "gfx/gl/gl_finish.h"
-#include "gfx/image/image_file.h"
+#include "tools/velbrisk-tool/replay_figures.h"
+#include "tools/velbrisk-tool/replay_observers.h"
 
 namespace fs = std::filesystem;
 
@@ -61,22 +54,20 @@ bool readFile(const std::string& path, std::string& text) {
     return true;
 }
 
-double percentile(std::vector<double> values, double p) {
-    if (values.empty()) return 0;
-    std::sort(values.begin(), values.end());
-    const auto i = static_cast<std::size_t>(p * static_cast<double>(values.size() - 1) + 0.5);
-    return values[std::min(i, values.size() - 1)];
-}
-
-// The median of an even count is the mean of the middle two; other
-// percentiles take the nearest rank, as the usual frame-time reports do.
-double percentileNearestRank(std::vector<double> values, double p) {
-    const std::size_t n = values.size();
-    if (n == 0) return 0;
-    std::sort(values.begin(), values.end());
-    if (p == 0.5) return n % 2 ? values[n / 2] : 0.5 * (values[n / 2 - 1] + values[n / 2]);
-    const auto rank = static_cast<std::size_t>(std::ceil(p * static_cast<double>(n)));
-    return values[std::min(n - 1, rank > 0 ? rank - 1 : 0)];
+// Reads and parses the script; false (with the reason printed) when it cannot.
+bool loadScript(const std::string& path, InputScript& script) {
+    std::string text, error;
+    if (!readFile(path, text)) {
+        std::fprintf(stderr, "replay: cannot read script '%s'\n", path.c_str());
+        return false;
+    }
+    auto parsed = InputScript::parse(text, error);
+    if (!parsed) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return false;
+    }
+    script = std::move(*parsed);
+    return true;
 }
 
 }  // namespace
@@ -90,21 +81,9 @@ int runReplay(const ReplayArgs& args) {
     }
 
     InputScript script;
+    if (!args.script.empty() && !loadScript(args.script, script)) return 2;
     int lastScripted = -1;
-    if (!args.script.empty()) {
-        std::string text, error;
-        if (!readFile(args.script, text)) {
-            std::fprintf(stderr, "replay: cannot read script '%s'\n", args.script.c_str());
-            return 2;
-        }
-        auto parsed = InputScript::parse(text, error);
-        if (!parsed) {
-            std::fprintf(stderr, "%s\n", error.c_str());
-            return 2;
-        }
-        script = std::move(*parsed);
-        for (const ScriptLine& l : script.lines()) lastScripted = std::max(lastScripted, l.last);
-    }
+    for (const ScriptLine& l : script.lines()) lastScripted = std::max(lastScripted, l.last);
     const int frames =
         args.frames >= 0 ? args.frames : (lastScripted >= 0 ? lastScripted + 1 : 600);
 
@@ -150,11 +129,6 @@ int runReplay(const ReplayArgs& args) {
         }
     }
 
-    TelemetryWriter telemetry(csv.get());
-    if (csv) telemetry.writeHeader();
-    std::vector<std::uint8_t> pixels;
-    bool shotFailed = false;
-
     ScriptedRunOptions options;
     options.script = std::move(script);
     options.frames = frames;
@@ -162,80 +136,25 @@ int runReplay(const ReplayArgs& args) {
     options.graphics = args.noRender ? GraphicsKind::Null : GraphicsKind::OpenGL;
     options.visibleWindow = args.window;
     options.echoBoxes = true;
-    // The boxes say only that something is missing; say what and why.
-    options.afterStartUp = [](ScriptedPlatform&) {
-        const std::pair<const char*, const SceneObject*> objects[] = {
-            {"car", &g_car}, {"walker", &g_walker}, {"sky", &g_skyDome}};
-        for (const auto& [name, object] : objects)
-            for (const std::string& error : object->getLoadErrors())
-                std::fprintf(stderr, "replay: %s: %s\n", name, error.c_str());
-    };
-    // Drawn frame times: from the end of one frame's drawing to the end of
-    // the next one's, the driver's work after the swap included; the time
-    // spent here on telemetry and screenshots is left out.
-    using Clock = std::chrono::steady_clock;
-    std::vector<double> drawnSeconds;
-    if (args.finish) drawnSeconds.reserve(static_cast<std::size_t>(frames));
-    Clock::time_point frameStart;
-    std::optional<GlFrameWork> lastWork;  // the device is gone by the time the run ends
-    auto startUp = std::move(options.afterStartUp);
-    options.afterStartUp = [&, startUp](ScriptedPlatform& platform) {
-        startUp(platform);
-        if (args.finish && g_device) waitForGlDrawing();
-        frameStart = Clock::now();
-    };
-    options.afterFrame = [&](int frame, float frameTime) {
-        if (args.finish && g_device) {
-            waitForGlDrawing();
-            drawnSeconds.push_back(
-                std::chrono::duration<double>(Clock::now() - frameStart).count());
-            if (const auto* gl = dynamic_cast<const GlDevice*>(g_device))
-                lastWork = gl->lastFrameWork();
-        }
-        if (csv) telemetry.writeRow(frame, frameTime);
-        if (!shotsPath.empty() && frame % args.every == 0 && g_device) {
-            int w = 0, h = 0;
-            char name[32];
-            std::snprintf(name, sizeof name, "frame%06d.png", frame);
-            if (!g_device->readBackBuffer(pixels, w, h) ||
-                !writePng((shotsPath / name).string(), w, h, pixels.data(), 3)) {
-                shotFailed = true;
-            }
-        }
-        frameStart = Clock::now();
-    };
+    LoadErrorReport loadErrors;
+    DrawnFrameTimer drawnTimer(args.finish ? frames : 0);
+    TelemetryWriter telemetry(csv.get());
+    ScreenshotWriter screenshots(shotsPath, args.every);
+    options.observers.push_back(&loadErrors);
+    if (args.finish) options.observers.push_back(&drawnTimer.stop());
+    if (csv) {
+        telemetry.writeHeader();
+        options.observers.push_back(&telemetry);
+    }
+    if (!shotsPath.empty()) options.observers.push_back(&screenshots);
+    if (args.finish) options.observers.push_back(&drawnTimer.restart());
 
     const ScriptedRunResult r = runScripted(options);
     if (csv) std::fflush(csv.get());
 
-    const double median = percentile(r.frameSeconds, 0.5);
-    const double p95 = percentile(r.frameSeconds, 0.95);
-    double total = 0;
-    for (double s : r.frameSeconds) total += s;
-    std::printf("frames run: %d\n", r.framesRun);
-    std::printf("start-up: %.3f ms\n", r.startUpSeconds * 1e3);
-    std::printf("frame time: median %.3f us, 95th percentile %.3f us\n", median * 1e6, p95 * 1e6);
-    std::printf("frames per second: %.0f\n",
-                total > 0 ? static_cast<double>(r.framesRun) / total : 0.0);
-    if (args.finish) {
-        const std::size_t skip =
-            std::min(drawnSeconds.size(), static_cast<std::size_t>(args.warmup));
-        const std::vector<double> measured(drawnSeconds.begin() + static_cast<std::ptrdiff_t>(skip),
-                                           drawnSeconds.end());
-        std::printf("drawn frame time: median %.3f ms, 95th percentile %.3f ms over %zu frames\n",
-                    percentileNearestRank(measured, 0.5) * 1e3,
-                    percentileNearestRank(measured, 0.95) * 1e3, measured.size());
-        if (lastWork) {
-            const GlFrameWork& w = *lastWork;
-            std::printf(
-                "GL work in the last frame: %d draws (%d of them background drawn last), "
-                "%d uniform uploads, %d texture binds, %d vertex array binds, %d depth state "
-                "changes\n",
-                w.draws, w.heldBack, w.uniformUploads, w.textureBinds, w.vertexArrayBinds,
-                w.stateChanges);
-        }
-    }
-    if (shotFailed) {
+    printRunFigures(r);
+    if (args.finish) printDrawnFigures(drawnTimer, args.warmup);
+    if (screenshots.failed()) {
         std::fprintf(stderr, "replay: some screenshots could not be written\n");
         return 1;
     }

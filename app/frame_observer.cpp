@@ -1,0 +1,32 @@
+#include "app/frame_observer.h"
+
+bool FrameObservers::add(FrameObserver& observer) {
+    if (count_ == kCapacity) return false;
+    observers_[count_++] = &observer;
+    return true;
+}
+
+void FrameObservers::afterStartUp() {
+    for (std::size_t i = 0; i < count_; ++i) observers_[i]->afterStartUp();
+}
+
+void FrameObservers::beginFrame(float frameTime) {
+    ++frame_.number;
+    frame_.frameTime = frameTime;
+}
+
+void FrameObservers::afterInput() {
+    for (std::size_t i = 0; i < count_; ++i) observers_[i]->afterInput(frame_);
+}
+
+void FrameObservers::afterSimulation() {
+    for (std::size_t i = 0; i < count_; ++i) observers_[i]->afterSimulation(frame_);
+}
+
+void FrameObservers::beforePresent() {
+    for (std::size_t i = 0; i < count_; ++i) observers_[i]->beforePresent(frame_);
+}
+
+void FrameObservers::afterFrame() {
+    for (std::size_t i = 0; i < count_; ++i) observers_[i]->afterFrame(frame_);
+}

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+
+// One frame as observers see it: its number (0 for the first frame) and the
+// frame time the loop measured for it, in seconds.
+struct FrameInfo {
+    int number = -1;
+    float frameTime = 0;
+};
+
+// Something that follows the game at fixed points of its run without taking
+// part in it: telemetry, the drive recorder, the replay's screenshots and
+// timings, sound, an overlay. The points come in this order; each says what
+// is settled there. Observers read the game's globals (app/globals.h); they
+// change nothing the game reads back, or a replay would no longer match the
+// drive it came from. The game calls them on its own thread, every frame,
+// so nothing here may block or allocate once the run has started.
+class FrameObserver {
+  public:
+    virtual ~FrameObserver() = default;
+
+    // Once, when start-up is complete: the window, the device (g_device may
+    // be null when it could not be made), the scene, the city and the input
+    // devices (g_input, g_mouse) exist; the timer has not started yet. The
+    // one place where an observer may set itself up against the game, as the
+    // recorder puts its tap in front of g_mouse.
+    virtual void afterStartUp() {}
+
+    // Each frame, once the keyboard and the mouse are read and their key
+    // tables applied (g_keyState, the control mode, the car's controls and
+    // the camera mode are this frame's), before anything moves.
+    virtual void afterInput(const FrameInfo&) {}
+
+    // Each frame in which the world moves: collisions resolved, the car and
+    // the walker stepped, the camera placed (the device holds this frame's
+    // view and projection). Not called while there is no device or the scene
+    // cannot begin: then nothing moves.
+    virtual void afterSimulation(const FrameInfo&) {}
+
+    // Each drawn frame: the sky, the car, the walker and the city have been
+    // drawn and the scene is still open, so what is drawn here lands over
+    // them (an overlay); present has not happened yet. Same frames as above.
+    virtual void beforePresent(const FrameInfo&) {}
+
+    // Each frame, when its whole routine is over (presented, or given up
+    // early when nothing can be drawn). The device is still alive: its back
+    // buffer holds this frame.
+    virtual void afterFrame(const FrameInfo&) {}
+};
+
+// The game's observers, in the order they are called at each point. A fixed
+// list: adding never allocates, and the frame only walks it.
+class FrameObservers {
+  public:
+    static constexpr std::size_t kCapacity = 16;
+
+    // False when the list is full (the observer is then not added).
+    bool add(FrameObserver& observer);
+    void clear() { count_ = 0; }
+    std::size_t size() const { return count_; }
+
+    // Called by the game. beginFrame numbers the frame the others report.
+    void afterStartUp();
+    void beginFrame(float frameTime);
+    void afterInput();
+    void afterSimulation();
+    void beforePresent();
+    void afterFrame();
+    const FrameInfo& frame() const { return frame_; }
+
+  private:
+    std::array<FrameObserver*, kCapacity> observers_{};
+    std::size_t count_ = 0;
+    FrameInfo frame_;
+};

@@ -1,0 +1,46 @@
+#include "tools/velbrisk-tool/replay_observers.h"
+
+#include <cstdio>
+#include <string>
+#include <utility>
+
+#include "app/globals.h"
+#include "gfx/gl/gl_finish.h"
+#include "gfx/image/image_file.h"
+
+void LoadErrorReport::afterStartUp() {
+    const std::pair<const char*, const SceneObject*> objects[] = {
+        {"car", &g_car}, {"walker", &g_walker}, {"sky", &g_skyDome}};
+    for (const auto& [name, object] : objects)
+        for (const std::string& error : object->getLoadErrors())
+            std::fprintf(stderr, "replay: %s: %s\n", name, error.c_str());
+}
+
+void ScreenshotWriter::afterFrame(const FrameInfo& frame) {
+    if (frame.number % every_ != 0 || !g_device) return;
+    int w = 0, h = 0;
+    char name[32];
+    std::snprintf(name, sizeof name, "frame%06d.png", frame.number);
+    if (!g_device->readBackBuffer(pixels_, w, h) ||
+        !writePng((folder_ / name).string(), w, h, pixels_.data(), 3)) {
+        failed_ = true;
+    }
+}
+
+// Without a device nothing is drawn, so there is nothing to wait for or time.
+void DrawnFrameTimer::Stop::afterFrame(const FrameInfo&) {
+    if (!g_device) return;
+    waitForGlDrawing();
+    timer->seconds_.push_back(
+        std::chrono::duration<double>(Clock::now() - timer->frameStart_).count());
+    if (const FrameDrawWork* work = g_device->lastFrameWork()) timer->lastWork_ = *work;
+}
+
+void DrawnFrameTimer::Restart::afterStartUp() {
+    if (g_device) waitForGlDrawing();
+    timer->frameStart_ = Clock::now();
+}
+
+void DrawnFrameTimer::Restart::afterFrame(const FrameInfo&) {
+    timer->frameStart_ = Clock::now();
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <vector>
+
+#include "app/frame_observer.h"
+#include "gfx/device.h"
+
+// What the replay watches while the game runs, each a frame observer.
+
+// Says which files of the car, the walker and the sky could not be loaded
+// and why: the game's own boxes say only that something is missing.
+class LoadErrorReport : public FrameObserver {
+  public:
+    void afterStartUp() override;
+};
+
+// A PNG of the back buffer every `every` frames, named frameNNNNNN.png.
+class ScreenshotWriter : public FrameObserver {
+  public:
+    ScreenshotWriter(std::filesystem::path folder, int every)
+        : folder_(std::move(folder)), every_(every) {}
+    void afterFrame(const FrameInfo& frame) override;
+    bool failed() const { return failed_; }
+
+  private:
+    std::filesystem::path folder_;
+    int every_;
+    std::vector<std::uint8_t> pixels_;
+    bool failed_ = false;
+};
+
+// Drawn frame times: from the end of one frame's drawing to the end of the
+// next one's, the driver's work after the swap included. Like the run's own
+// timer it stops as the first observer and restarts as the last, so that
+// telemetry and screenshots are left out. Also keeps the device's figures
+// for the last frame (the device is gone by the time the run ends).
+class DrawnFrameTimer {
+  public:
+    explicit DrawnFrameTimer(int frames) { seconds_.reserve(static_cast<std::size_t>(frames)); }
+    FrameObserver& stop() { return stop_; }
+    FrameObserver& restart() { return restart_; }
+    const std::vector<double>& seconds() const { return seconds_; }
+    const std::optional<FrameDrawWork>& lastWork() const { return lastWork_; }
+
+  private:
+    using Clock = std::chrono::steady_clock;
+    struct Stop : FrameObserver {
+        DrawnFrameTimer* timer;
+        explicit Stop(DrawnFrameTimer* t) : timer(t) {}
+        void afterFrame(const FrameInfo&) override;
+    };
+    struct Restart : FrameObserver {
+        DrawnFrameTimer* timer;
+        explicit Restart(DrawnFrameTimer* t) : timer(t) {}
+        void afterStartUp() override;
+        void afterFrame(const FrameInfo&) override;
+    };
+
+    std::vector<double> seconds_;
+    std::optional<FrameDrawWork> lastWork_;
+    Clock::time_point frameStart_;
+    Stop stop_{this};
+    Restart restart_{this};
+};
