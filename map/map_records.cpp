@@ -1,9 +1,13 @@
 #include "map/map_records.h"
 
 #include <cctype>
+#include <cerrno>
 #include <climits>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 
 namespace {
@@ -13,7 +17,7 @@ enum class Fault { None, Blank, MissingComma, NoNumber, NoMeshPath, SlotOutside 
 struct Check {
     Fault fault = Fault::None;
     int field = 0;
-    int slot = 0;
+    std::string number{};  // the slot as written, for SlotOutside
 };
 
 std::string describe(const Check& c) {
@@ -28,12 +32,21 @@ std::string describe(const Check& c) {
         case Fault::NoMeshPath:
             return "no mesh path in field " + field;
         case Fault::SlotOutside:
-            return "slot " + std::to_string(c.slot) + " is outside 1.." +
+            return "slot " + c.number + " is outside 1.." +
                    std::to_string(kLibrarySlots);
         case Fault::None:
             break;
     }
     return {};
+}
+
+// The text of a field without the blanks around it, to quote it.
+std::string trimmed(const char* field) {
+    std::string s(field);
+    const auto first = s.find_first_not_of(" \t\n\v\f\r");
+    if (first == std::string::npos) return {};
+    const auto last = s.find_last_not_of(" \t\n\v\f\r");
+    return s.substr(first, last - first + 1);
 }
 
 bool isBlank(const char* text) {
@@ -64,10 +77,22 @@ class FieldCursor {
     const char* next_;
 };
 
+enum class IntRead { Ok, NoNumber, OutOfRange };
+
 // One conversion per field, as the files were always read: leading blanks
-// skipped, the longest valid prefix taken, anything after it ignored.
-bool toInt(const char* field, int& out) {
-    return std::sscanf(field, "%d", &out) == 1;
+// skipped, the longest valid prefix taken, anything after it ignored. A
+// number too large for an int would wrap to some other value (a slot of
+// 4294967297 would fill slot 1), so it is refused instead; `digits` keeps the
+// number as written, to quote it.
+IntRead toInt(const char* field, int& out, std::string* digits = nullptr) {
+    char* end = nullptr;
+    errno = 0;
+    const long v = std::strtol(field, &end, 10);
+    if (end == field) return IntRead::NoNumber;
+    if (digits) *digits = trimmed(std::string(field, static_cast<std::size_t>(end - field)).c_str());
+    if (errno == ERANGE || v < INT_MIN || v > INT_MAX) return IntRead::OutOfRange;
+    out = static_cast<int>(v);
+    return IntRead::Ok;
 }
 
 bool toFloat(const char* field, float& out) {
@@ -87,18 +112,12 @@ Check floatFields(FieldCursor& cursor, int firstField, float* const* targets, in
 Check slotField(FieldCursor& cursor, int& slot) {
     char field[256];
     if (!cursor.next(field)) return {Fault::MissingComma, 1};
-    if (!toInt(field, slot)) return {Fault::NoNumber, 1};
-    if (slot < 1 || slot > kLibrarySlots) return {Fault::SlotOutside, 1, slot};
+    std::string digits;
+    const IntRead read = toInt(field, slot, &digits);
+    if (read == IntRead::NoNumber) return {Fault::NoNumber, 1};
+    if (read == IntRead::OutOfRange || slot < 1 || slot > kLibrarySlots)
+        return {Fault::SlotOutside, 1, digits};
     return {};
-}
-
-// The text of a field without the blanks around it, to quote it.
-std::string trimmed(const char* field) {
-    std::string s(field);
-    const auto first = s.find_first_not_of(" \t\n\v\f\r");
-    if (first == std::string::npos) return {};
-    const auto last = s.find_last_not_of(" \t\n\v\f\r");
-    return s.substr(first, last - first + 1);
 }
 
 // A mesh path stops at the first blank, so "a b.x" loads "a": worth a warning.
@@ -131,6 +150,37 @@ Check parsePlacement(const char* text, PlacementRecord& r) {
     return floatFields(cursor, 2, values, 4);
 }
 
+// "nan", "inf" and numbers past the float range (1e39) read as values that
+// are not finite. The game takes them as they come, but nothing can collide
+// with or be drawn at such a place, so each one is worth a warning.
+struct NamedValue {
+    const char* name;
+    float value;
+};
+
+void reportNotFinite(MapProblems* problems, const char* fileName, int line,
+                     std::initializer_list<NamedValue> values) {
+    for (const NamedValue& v : values) {
+        if (std::isfinite(v.value)) continue;
+        reportMapProblem(problems, fileName, line, [&] {
+            return std::string(v.name) + " is not a finite number (" +
+                   (std::isnan(v.value) ? "nan" : v.value > 0 ? "inf" : "-inf") + ")";
+        });
+    }
+}
+
+void reportNotFinite(MapProblems* problems, const char* fileName, const LibraryRecord& r) {
+    reportNotFinite(problems, fileName, r.line,
+                    {{"bounding radius", r.boundingRadius},
+                     {"footprint length", r.footprintLength},
+                     {"footprint width", r.footprintWidth}});
+}
+
+void reportNotFinite(MapProblems* problems, const char* fileName, const PlacementRecord& r) {
+    reportNotFinite(problems, fileName, r.line,
+                    {{"x", r.x}, {"y", r.y}, {"z", r.z}, {"yaw", r.yaw}});
+}
+
 // The count line, then the records: shared by both files. `parse` turns a
 // line into a record; `limit` is how many records the container takes.
 template <typename Record, typename Parse>
@@ -149,10 +199,14 @@ MapTextSummary readRecords(MapTextSource& in, const char* fileName, MapProblems*
         return summary;
     }
     // The count is read up to its line feed, however long the line is.
-    if (!toInt(line.text, summary.count)) {
+    std::string digits;
+    const IntRead count = toInt(line.text, summary.count, &digits);
+    if (count != IntRead::Ok) {
         summary.count = 0;
-        reportMapProblem(problems, fileName, line.number,
-                         [] { return std::string("no number in the count line"); });
+        reportMapProblem(problems, fileName, line.number, [&] {
+            return count == IntRead::NoNumber ? std::string("no number in the count line")
+                                              : "count " + digits + " is out of range";
+        });
     }
 
     int accepted = 0;
@@ -177,6 +231,7 @@ MapTextSummary readRecords(MapTextSource& in, const char* fileName, MapProblems*
             continue;
         }
         ++accepted;
+        reportNotFinite(problems, fileName, record);
         onRecord(record);
     }
     if (reader.failed()) {

@@ -41,7 +41,8 @@ struct MapTextSummary {
 // terminated fields, until the end of the text. Each well-formed record goes
 // to `onRecord` in file order; every other line is skipped whole and, when a
 // list is given, reported with its reason. Placement records past the 150th
-// are skipped too. The count does not limit how many records are read.
+// are skipped too. The count does not limit how many records are read. A
+// value that is not finite (nan, inf, 1e39) is read as it is and reported.
 MapTextSummary readLibraryText(MapTextSource& in, const char* fileName, MapProblems* problems,
                                const std::function<void(const LibraryRecord&)>& onRecord);
 MapTextSummary readPlacementText(MapTextSource& in, const char* fileName, MapProblems* problems,

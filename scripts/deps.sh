@@ -50,6 +50,7 @@ VELBRISK_TEST_PACKAGES=(
     clang               # clang, clang++ for scripts/fuzz
     libclang-rt-14-dev  # libFuzzer and the sanitizer runtimes
     libassimp-dev       # tests/xfile/bench_xfile only; skipped without it
+    libxml2-utils       # xmllint: the tool's plan must be XML a parser accepts
 )
 
 # Only for scripts/bench: the two reference renderers it builds out of tree

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -134,6 +135,25 @@ TEST(MapReader, AMeshPathStopsAtItsFirstBlankWithAWarning) {
                                         "'objets/my house.x' reads as 'objets/my'"}));
 }
 
+// The game has always taken such values as they come; only the list says so.
+TEST(MapReader, ValuesThatAreNotFiniteLoadAsReadAndAreReported) {
+    ReadCity city;
+    city.library("1\n1,a.x,inf,2,nan,\n").placements("1\n1,nan,0,1e39,-INFINITY,\n");
+    const SceneObject& e = city.map->getPlacedEntry(0);
+    EXPECT_TRUE(city.map->isPlacedActive(0));
+    EXPECT_TRUE(std::isnan(e.getPosition().x));
+    EXPECT_EQ(e.getPosition().z, INFINITY);
+    EXPECT_EQ(e.getYaw(), -INFINITY);
+    EXPECT_EQ(e.getBoundingRadius(), INFINITY);
+    EXPECT_TRUE(std::isnan(e.getFootprintWidth()));
+    EXPECT_EQ(city.problemLines(),
+              (std::vector<std::string>{"maps/city.ldo:2: bounding radius is not a finite number (inf)",
+                                        "maps/city.ldo:2: footprint width is not a finite number (nan)",
+                                        "maps/city.map:2: x is not a finite number (nan)",
+                                        "maps/city.map:2: z is not a finite number (inf)",
+                                        "maps/city.map:2: yaw is not a finite number (-inf)"}));
+}
+
 // Everything a reader keeps, to compare two readings of the same files.
 std::string snapshot(const ReadCity& city) {
     std::ostringstream out;
@@ -193,6 +213,8 @@ TEST(MapReader, MalformedLibraryLinesAreSkippedWhole) {
         {"120,bad.x,1,1,1,", "slot 120 is outside 1..100"},
         {"0,bad.x,1,1,1,", "slot 0 is outside 1..100"},
         {"-3,bad.x,1,1,1,", "slot -3 is outside 1..100"},
+        {"4294967297,bad.x,1,1,1,", "slot 4294967297 is outside 1..100"},
+        {" 99999999999999999999999 ,bad.x,1,1,1,", "slot 99999999999999999999999 is outside 1..100"},
         {"9,bad.x,1,1,1", "missing comma after field 5"},
         {"9,bad.x,1,", "missing comma after field 4"},
         {"9", "missing comma after field 1"},
@@ -222,6 +244,7 @@ TEST(MapReader, MalformedPlacementLinesAreSkippedWithoutTakingAnEntry) {
     };
     const Case cases[] = {
         {"101,0,0,0,0,", "slot 101 is outside 1..100"},
+        {"-4294967295,0,0,0,0,", "slot -4294967295 is outside 1..100"},
         {"1,0,0,0,0", "missing comma after field 5"},
         {"1,0,0,", "missing comma after field 4"},
         {"", "blank line"},
@@ -326,6 +349,11 @@ TEST(MapReader, CountLines) {
         {"", 0, {"maps/city.map:1: the file is empty"}},
         {"many\n", 0, {"maps/city.map:1: no number in the count line"}},
         {"-4\n", -4, {"maps/city.map:1: count line says -4 but 0 records follow"}},
+        // Past the int range the count is no number at all, not a wrapped one.
+        {"4294967297\n", 0, {"maps/city.map:1: count 4294967297 is out of range"}},
+        {" -2147483649 \n", 0, {"maps/city.map:1: count -2147483649 is out of range"}},
+        {"2147483647\n", 2147483647,
+         {"maps/city.map:1: count line says 2147483647 but 0 records follow"}},
     };
     for (const Case& c : cases) {
         ReadCity city;

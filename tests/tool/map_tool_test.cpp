@@ -174,6 +174,42 @@ TEST(ToolCheck, EachProblemKindIsReportedWithItsFileAndLine) {
              f.placements[98] = "2,0,0,0,0,";
          },
          "maps/city.map:100: solid entry 98 has no footprint: library slot 2 gives 0 by 2\n"},
+        // Past the int range: glibc's "%d" wraps 4294967297 to 1 and
+        // 4294967399 to 103, so these once read as slot 1 and a right count.
+        {"slot past the int range",
+         [](Fixture& f) { f.library = "2\n1,objets/box.x,3,4,2,\n4294967297,objets/box.x,3,4,2,\n"; },
+         "maps/city.ldo:1: count line says 2 but 1 records follow\n"
+         "maps/city.ldo:3: slot 4294967297 is outside 1..100\n"},
+        {"count past the int range", [](Fixture& f) { f.countLine = "4294967399"; },
+         "maps/city.map:1: count 4294967399 is out of range\n"
+         "maps/city.map:1: count line says 0 but 103 records follow\n"
+         "maps/city.map:99: solid entry 97 lies past the count line's 0: it collides but is "
+         "not drawn\n"
+         "maps/city.map:100: solid entry 98 lies past the count line's 0: it collides but is "
+         "not drawn\n"
+         "maps/city.map:101: solid entry 99 lies past the count line's 0: it collides but is "
+         "not drawn\n"
+         "maps/city.map:103: solid entry 101 lies past the count line's 0: it collides but is "
+         "not drawn\n"
+         "maps/city.map:104: solid entry 102 lies past the count line's 0: it collides but is "
+         "not drawn\n"},
+        {"values that are not finite",
+         [](Fixture& f) {
+             f.library = "2\n1,objets/box.x,3,4,2,\n2,objets/box.x,nan,1e39,-inf,\n";
+             f.placements[3] = "2,0,0,0,0,";
+             f.placements[4] = "1,NaN,-1e39,INF,infinity,";
+             f.placements[99] = "1,0,0,inf,0,";
+         },
+         "maps/city.ldo:3: bounding radius is not a finite number (nan)\n"
+         "maps/city.ldo:3: footprint length is not a finite number (inf)\n"
+         "maps/city.ldo:3: footprint width is not a finite number (-inf)\n"
+         "maps/city.map:6: x is not a finite number (nan)\n"
+         "maps/city.map:6: y is not a finite number (-inf)\n"
+         "maps/city.map:6: z is not a finite number (inf)\n"
+         "maps/city.map:6: yaw is not a finite number (inf)\n"
+         "maps/city.map:101: z is not a finite number (inf)\n"
+         "maps/city.map:101: solid entry 99 has a place or a size that is not finite: nothing "
+         "collides with it as the map means\n"},
         {"solid entries past the count", [](Fixture& f) { f.countLine = "101"; },
          "maps/city.map:1: count line says 101 but 103 records follow\n"
          "maps/city.map:103: solid entry 101 lies past the count line's 101: it collides but "
@@ -282,6 +318,51 @@ TEST(ToolCheck, DumpDescribesWhatWasLoadedEvenWithProblems) {
     EXPECT_EQ(run.err, lines);
 }
 
+// A file of any length: the first few hundred problems of each file are
+// listed, and the rest counted on the line where they start, so that
+// check's memory stays flat.
+TEST(ToolCheck, ThousandsOfBadLinesListTheFirstAndCountTheRest) {
+    ScratchFolder scratch;
+    Fixture fixture;
+    fixture.placements.insert(fixture.placements.end(), 10000, "");
+    fixture.library += std::string(3, '\n');
+    const fs::path data = scratch.path() / "data";
+    fixture.write(data);
+    const ToolRun run = runTool("check --data '" + data.string() + "'", scratch.path());
+    EXPECT_EQ(run.status, 1);
+    std::vector<std::string> lines;
+    std::istringstream in(run.out);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    ASSERT_EQ(lines.size(), 3u + 500u + 1u);
+    EXPECT_EQ(lines[0], "maps/city.ldo:3: blank line");
+    EXPECT_EQ(lines[3], "maps/city.map:105: blank line");
+    EXPECT_EQ(lines[502], "maps/city.map:604: blank line");
+    EXPECT_EQ(lines[503], "maps/city.map:605: 9500 more problems from this line on are not listed");
+}
+
+// JSON has no number for nan or inf: an entry holding one is left out of
+// the dump (its problems say why), and everything else is a number.
+TEST(ToolCheck, DumpHoldsOnlyNumbers) {
+    ScratchFolder scratch;
+    Fixture fixture;
+    fixture.library = "2\n1,objets/box.x,3,4,2,\n2,objets/box.x,nan,4,2,\n";
+    fixture.placements[3] = "1,1e39,0,0,0,";
+    fixture.placements[97] = "1,0,0,inf,0,";
+    fixture.placements[8] = "1,0,0,0,-nan,";
+    const fs::path data = scratch.path() / "data";
+    fixture.write(data);
+    const ToolRun run = runTool("check --dump --data '" + data.string() + "'", scratch.path());
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out.find("null"), std::string::npos);
+    const auto dump = nlohmann::json::parse(run.out);
+    ASSERT_EQ(dump["library"].size(), 1u);
+    EXPECT_EQ(dump["library"][0]["slot"], 1);
+    std::set<int> listed;
+    for (const auto& e : dump["placed"]) listed.insert(e["index"].get<int>());
+    EXPECT_EQ(listed.size(), 100u);
+    for (int k : {3, 8, 97}) EXPECT_FALSE(listed.count(k)) << k;
+}
+
 using Corners = std::vector<std::pair<double, double>>;
 
 Corners parsePoints(const std::string& points) {
@@ -346,6 +427,54 @@ TEST(ToolPlan, OneFootprintPerPlacedModelWhereTheCollisionCodePutsIt) {
          {"class=\"car\"", "class=\"walker\"", "class=\"heading car\"", "class=\"heading walker\"",
           "id=\"grid\"", "id=\"scale\"", "id=\"legend\""})
         EXPECT_NE(svg.find(cls), std::string::npos) << cls;
+}
+
+// The plan must be XML a parser takes: checked with xmllint, which knows
+// nothing of our code.
+ToolRun xmllint(const fs::path& file, const fs::path& scratch) {
+    const fs::path err = scratch / "xmllint.txt";
+    const std::string command =
+        "xmllint --noout '" + file.string() + "' >/dev/null 2>'" + err.string() + "'";
+    const int raw = std::system(command.c_str());
+    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, "", readText(err)};
+}
+
+TEST(ToolPlan, WellFormedForWideMapsSmallSolidsAndValuesThatAreNotFinite) {
+    struct Case {
+        const char* name;
+        std::function<void(Fixture&)> change;
+    };
+    const Case cases[] = {
+        // 4 by 2 solids on a 1000-unit town: a few pixels across.
+        {"small solids", [](Fixture&) {}},
+        {"a wide map", [](Fixture& f) { f.placements[50] = "1,40000,0,-30000,0,"; }},
+        {"values that are not finite",
+         [](Fixture& f) {
+             f.library = "2\n1,objets/box.x,3,4,2,\n2,objets/box.x,inf,nan,2,\n";
+             f.placements[3] = "2,0,0,0,0,";
+             f.placements[97] = "1,0,0,inf,0,";
+             f.placements[6] = "1,nan,0,0,0,";
+             f.placements[7] = "1,0,0,0,1e39,";
+             f.placements[9] = "1,3e38,0,0,0,";  // finite, but a corner is not
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchFolder scratch;
+        Fixture fixture;
+        c.change(fixture);
+        const fs::path data = scratch.path() / "data";
+        fixture.write(data);
+        const ToolRun run = runTool("plan --data '" + data.string() + "' plan.svg", scratch.path());
+        ASSERT_EQ(run.status, 0) << run.err;
+        const ToolRun lint = xmllint(scratch.path() / "plan.svg", scratch.path());
+        EXPECT_EQ(lint.status, 0) << lint.err;
+        const std::string svg = readText(scratch.path() / "plan.svg");
+        const std::regex notANumber("=\"[^\"]*(nan|inf)", std::regex::icase);
+        EXPECT_FALSE(std::regex_search(svg, notANumber));
+        const ToolRun png = runTool("plan --data '" + data.string() + "' plan.png", scratch.path());
+        EXPECT_EQ(png.status, 0) << png.err;
+    }
 }
 
 TEST(ToolPlan, PngOfTheGamesCityAndBadOutputNames) {

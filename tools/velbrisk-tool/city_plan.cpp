@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,17 @@ bool isSolid(int k) {
            kCollidableEntries.end();
 }
 
+// Every number the picture would take from the body, the corners included
+// (finite sizes far apart can still add up to an infinity).
+bool drawable(const CollisionBody& b) {
+    const float values[] = {b.position.x,     b.position.y,        b.position.z,
+                            b.rotation.y,     b.boundingRadius,    b.footprintLength,
+                            b.footprintWidth, b.corners[0].x,      b.corners[0].z,
+                            b.corners[1].x,   b.corners[1].z,      b.corners[2].x,
+                            b.corners[2].z,   b.corners[3].x,      b.corners[3].z};
+    return std::all_of(std::begin(values), std::end(values), [](float v) { return std::isfinite(v); });
+}
+
 // World (x, z) to picture pixels: x to the right, z up.
 struct View {
     double scale, left, top;
@@ -89,12 +101,17 @@ struct View {
 
 std::string cityPlanSvg(const CityMap& city) {
     std::vector<int> entries;
+    std::vector<int> leftOut;  // nothing that is not finite can be drawn
     Bounds bounds;
     for (int k = 0; k < kPlacedEntries; ++k) {
         if (!city.isPlacedFilled(k)) continue;
-        entries.push_back(k);
         CollisionBody b = city.getPlacedEntry(k);
         updateCorners(b);
+        if (!drawable(b)) {
+            leftOut.push_back(k);
+            continue;
+        }
+        entries.push_back(k);
         // Bounding circles may reach past the footprints (the ground's does,
         // by far); the picture is framed on the footprints and clips them.
         for (const Vector3& c : b.corners) bounds.add(c.x, c.z);
@@ -201,17 +218,23 @@ std::string cityPlanSvg(const CityMap& city) {
         const std::string slot = "s" + std::to_string(city.getPlacedSlot(k));
         const double x = view.px(p.x), y = view.py(p.z);
         const double across = std::min(e.getFootprintLength(), e.getFootprintWidth()) * view.scale;
+        const bool roomy = across >= 24;
         svg += "<text class=\"label\" data-entry=\"" + std::to_string(k) + "\"";
-        if (solid) svg += " fill=\"#900000\" font-weight=\"bold\" font-size=\"12\"";
-        if (across >= 24) {
+        // One size per label: an attribute written twice makes the file unreadable.
+        if (solid) svg += " fill=\"#900000\" font-weight=\"bold\"";
+        if (!roomy) {
+            svg += " font-size=\"7\"";
+        } else if (solid) {
+            svg += " font-size=\"12\"";
+        }
+        if (roomy) {
             // Room for two lines: entry number over slot.
             svg += " x=\"" + fmt(x) + "\" y=\"" + fmt(y - 2) + "\">" + entry + "<tspan x=\"" +
                    fmt(x) + "\" dy=\"1.1em\">" + slot + "</tspan></text>\n";
         } else {
             // Small things (trees, lamps, benches): one short line beside them.
             svg += " x=\"" + fmt(x + across / 2 + 2) + "\" y=\"" + fmt(y + 3) +
-                   "\" font-size=\"7\" text-anchor=\"start\">" + entry.substr(1) + ":" + slot +
-                   "</text>\n";
+                   "\" text-anchor=\"start\">" + entry.substr(1) + ":" + slot + "</text>\n";
         }
     }
     for (const StartBody& s : kStarts) {
@@ -250,6 +273,11 @@ std::string cityPlanSvg(const CityMap& city) {
     line("blue: car start, 11.4 x 4.8, radius 6.5", "#0050e0");
     line("green: walker start, 3.5 x 3.5, radius 3.5", "#008a00");
     line("lines from the starts: their headings", "#333333");
+    if (!leftOut.empty()) {
+        std::string names;
+        for (int k : leftOut) names += (names.empty() ? "#" : ", #") + std::to_string(k);
+        line("not drawn, a value is not finite: " + names, "#c00000");
+    }
     svg += "</g>\n</svg>\n";
     return svg;
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <vector>
@@ -33,19 +34,22 @@ std::string reasonFor(const std::string& name, const std::string& resolved, std:
 // What the mesh loader found for one library record.
 struct SlotLoad {
     std::vector<std::string> reasons;  // mesh and texture problems of the latest record
-    std::vector<int> replacedLines;    // lines of earlier records of the same slot
 };
 
 class LoadingChecker {
   public:
-    explicit LoadingChecker(const CityMap& city) : city_(city) {}
+    // `problems` takes the slots filled again as they are read, in line order.
+    LoadingChecker(const CityMap& city, MapProblems& problems)
+        : city_(city), problems_(problems) {}
 
     std::int32_t load(SceneObject& entry, Device* dev, const char* path) {
         const auto slot = static_cast<int>(&entry - &city_.getLibraryEntry(0));
         SlotLoad& s = slots_[slot];
-        // The reader fills the entry's line after loading: it still names the
-        // record this one replaces.
-        if (city_.isLibraryFilled(slot)) s.replacedLines.push_back(city_.getLibraryLine(slot));
+        // The reader fills in the entry's line after loading: now it still
+        // names the record this one replaces, and only the next load (or the
+        // end) knows the line of this one.
+        noteReplacement();
+        if (city_.isLibraryFilled(slot)) replacing_ = {slot, city_.getLibraryLine(slot)};
         s.reasons.clear();
         const std::string resolved = resolveStoredFileName(path);
         const MeshReadResult read = readXFileFromPath(resolved);
@@ -75,14 +79,37 @@ class LoadingChecker {
 
     const std::map<int, SlotLoad>& slots() const { return slots_; }
 
+    // A slot written twice keeps only its last record: said as they are read,
+    // so the list stays in line order and as short as it is told to be.
+    void noteReplacement() {
+        if (replacing_.slot < 0) return;
+        const int slot = replacing_.slot;
+        problems_.push_back(MapProblem{kLibraryFile, city_.getLibraryLine(slot),
+                                       "slot " + std::to_string(slot + 1) +
+                                           " is filled again: line " +
+                                           std::to_string(replacing_.line) + " no longer counts"});
+        replacing_ = {};
+    }
+
   private:
+    struct Replacement {
+        int slot = -1;
+        int line = 0;  // of the record replaced
+    };
+
     const CityMap& city_;
+    MapProblems& problems_;
+    Replacement replacing_;
     std::map<int, SlotLoad> slots_;
     std::map<std::string, std::string> textures_;  // name -> problem, empty when fine
 };
 
 void add(MapProblems& problems, const char* file, int line, std::string message) {
     problems.push_back(MapProblem{file, line, std::move(message)});
+}
+
+bool allFinite(std::initializer_list<float> values) {
+    return std::all_of(values.begin(), values.end(), [](float v) { return std::isfinite(v); });
 }
 
 std::string number(float v) {
@@ -95,14 +122,6 @@ void checkLibraryLoads(const CityMap& city, const LoadingChecker& checker, MapPr
     for (const auto& [slot, load] : checker.slots()) {
         const int line = city.getLibraryLine(slot);
         for (const std::string& reason : load.reasons) add(problems, kLibraryFile, line, reason);
-        // A slot written twice keeps only its last record.
-        std::vector<int> lines = load.replacedLines;
-        lines.push_back(line);
-        for (std::size_t i = 1; i < lines.size(); ++i) {
-            add(problems, kLibraryFile, lines[i],
-                "slot " + std::to_string(slot + 1) + " is filled again: line " +
-                    std::to_string(lines[i - 1]) + " no longer counts");
-        }
     }
 }
 
@@ -112,7 +131,7 @@ void checkPlacements(const CityMap& city, MapProblems& problems) {
         // Yaws are radians; a right angle written as 90 spins the model
         // to some odd angle instead.
         const float yaw = city.getPlacedEntry(k).getYaw();
-        if (std::fabs(yaw) > 6.2832f) {
+        if (std::isfinite(yaw) && std::fabs(yaw) > 6.2832f) {
             add(problems, kPlacementFile, city.getPlacedLine(k),
                 "yaw " + number(yaw) + " is in radians, more than a full turn; degrees?");
         }
@@ -146,6 +165,13 @@ void checkSolidEntries(const CityMap& city, MapProblems& problems) {
                 name + " has no footprint: library slot " + std::to_string(slot) + " gives " +
                     number(e.getFootprintLength()) + " by " + number(e.getFootprintWidth()));
         }
+        const Vector3 p = e.getPosition();
+        if (!allFinite({p.x, p.y, p.z, e.getYaw(), e.getBoundingRadius(), e.getFootprintLength(),
+                        e.getFootprintWidth()})) {
+            add(problems, kPlacementFile, line,
+                name + " has a place or a size that is not finite: nothing collides with it "
+                       "as the map means");
+        }
         if (k >= city.getPlacedCount()) {
             add(problems, kPlacementFile, line,
                 name + " lies past the count line's " + std::to_string(city.getPlacedCount()) +
@@ -172,6 +198,16 @@ int fileOrder(const std::string& file) {
 
 void swallowMessageBox(bool, const char*, const char*) {}
 
+// Hands on what a capped list kept, and a line saying how many more it
+// found, placed where the first of those was.
+void takeReadProblems(const MapProblems& read, const char* file, MapProblems& problems) {
+    for (const MapProblem& p : read) problems.push_back(p);
+    if (read.dropped() > 0) {
+        add(problems, file, read.firstDroppedLine(),
+            std::to_string(read.dropped()) + " more problems from this line on are not listed");
+    }
+}
+
 }  // namespace
 
 MapCheck checkMap(bool loadMeshes) {
@@ -182,7 +218,10 @@ MapCheck checkMap(bool loadMeshes) {
     // those is a problem in the list already.
     setMessageBoxSink(swallowMessageBox);
     check.device = std::make_unique<NullDevice>();
-    LoadingChecker checker(city);
+    // A line can be bad only once, but a file can hold millions of lines:
+    // each file keeps the problems of its first lines.
+    MapProblems libraryRead(kListedReadProblems), placementRead(kListedReadProblems);
+    LoadingChecker checker(city, libraryRead);
     CityMap::MeshLoader loader;
     if (loadMeshes) {
         loader = [&checker](SceneObject& entry, Device* dev, const char* path) {
@@ -191,8 +230,11 @@ MapCheck checkMap(bool loadMeshes) {
     } else {
         loader = [](SceneObject&, Device*, const char*) { return std::int32_t{0}; };
     }
-    city.readLibraryFile(kLibraryFile, check.device.get(), &check.problems, loader);
-    city.readPlacementFile(kPlacementFile, &check.problems);
+    city.readLibraryFile(kLibraryFile, check.device.get(), &libraryRead, loader);
+    checker.noteReplacement();
+    city.readPlacementFile(kPlacementFile, &placementRead);
+    takeReadProblems(libraryRead, kLibraryFile, check.problems);
+    takeReadProblems(placementRead, kPlacementFile, check.problems);
     checkLibraryLoads(city, checker, check.problems);
     checkPlacements(city, check.problems);
     checkSolidEntries(city, check.problems);
@@ -214,6 +256,9 @@ nlohmann::ordered_json mapDumpJson(const MapCheck& check) {
     for (int i = 0; i < kLibrarySlots; ++i) {
         if (!city.isLibraryFilled(i)) continue;
         const SceneObject& e = city.getLibraryEntry(i);
+        // JSON has no number for nan or inf; the problems say why it is missing.
+        if (!allFinite({e.getBoundingRadius(), e.getFootprintLength(), e.getFootprintWidth()}))
+            continue;
         library.push_back({{"slot", i + 1},
                            {"mesh", city.getLibraryMeshPath(i)},
                            {"loaded", e.getMesh() != nullptr},
@@ -228,14 +273,16 @@ nlohmann::ordered_json mapDumpJson(const MapCheck& check) {
     for (int k = 0; k < kPlacedEntries; ++k) {
         if (!city.isPlacedFilled(k)) continue;
         const SceneObject& e = city.getPlacedEntry(k);
+        const Vector3 p = e.getPosition();
+        if (!allFinite({p.x, p.y, p.z, e.getYaw()})) continue;
         const bool active = city.isPlacedActive(k);
         const bool solid = std::find(kCollidableEntries.begin(), kCollidableEntries.end(), k) !=
                            kCollidableEntries.end();
         placed.push_back({{"index", k},
                           {"slot", city.getPlacedSlot(k)},
-                          {"x", jsonNumber(e.getPosition().x)},
-                          {"y", jsonNumber(e.getPosition().y)},
-                          {"z", jsonNumber(e.getPosition().z)},
+                          {"x", jsonNumber(p.x)},
+                          {"y", jsonNumber(p.y)},
+                          {"z", jsonNumber(p.z)},
                           {"yaw", jsonNumber(e.getYaw())},
                           {"drawn", active && k < drawnBelow},
                           {"collidable", active && solid}});

@@ -9,6 +9,8 @@
 
 inline constexpr const char* kLibraryFile = "maps/city.ldo";
 inline constexpr const char* kPlacementFile = "maps/city.map";
+// How many problems of each file's reading are listed; the rest are counted.
+inline constexpr std::size_t kListedReadProblems = 500;
 
 // The city as the game reads it from the working directory's map files, and
 // everything a level designer should look at: lines the readers rejected or
