@@ -1,10 +1,13 @@
 #include "platform/input_script.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <limits>
+#include <set>
 #include <sstream>
 
 #include "platform/key_codes.h"
@@ -35,8 +38,11 @@ constexpr NamedKey kScriptKeys[] = {
     {"Escape", Key::Escape},
 };
 
-bool covers(const ScriptLine& l, int frame) {
-    return frame >= l.first && frame <= l.last;
+// The bit of a script key in a span's key set, -1 for any other code.
+int keyBit(std::uint8_t code) {
+    for (std::size_t i = 0; i < std::size(kScriptKeys); ++i)
+        if (kScriptKeys[i].code == code) return static_cast<int>(i);
+    return -1;
 }
 
 // A whole non-negative decimal frame number.
@@ -79,35 +85,97 @@ std::uint8_t keyCodeForScriptName(const std::string& name) {
     return 0;
 }
 
-void InputScript::keyState(int frame, std::uint8_t* state256) const {
-    std::memset(state256, 0, 256);
-    for (const ScriptLine& l : lines_) {
-        if (!covers(l, frame)) continue;
-        for (std::uint8_t code : l.keys) state256[code] = kKeyDown;
+InputScript::InputScript(std::vector<ScriptLine> lines) : lines_(std::move(lines)) {
+    buildSpans();
+}
+
+// One pass over the lines' ends in frame order. What covers a frame changes
+// only where a line starts or ends; between two such frames it is one span.
+// The held keys are counted, and the lines that set a frame time or queue
+// events are kept in file order, so each span costs its own lines only.
+void InputScript::buildSpans() {
+    struct Edge {
+        long long frame;
+        int line;
+        bool starts;
+    };
+    std::vector<Edge> edges;
+    edges.reserve(lines_.size() * 2);
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+        const int line = static_cast<int>(i);
+        edges.push_back({lines_[i].first, line, true});
+        edges.push_back({static_cast<long long>(lines_[i].last) + 1, line, false});
+    }
+    std::sort(edges.begin(), edges.end(),
+              [](const Edge& a, const Edge& b) { return a.frame < b.frame; });
+
+    constexpr std::size_t kKeys = std::size(kScriptKeys);
+    int held[kKeys] = {};
+    std::set<int> timed, moving;  // covering lines with a dt= / with events, by file order
+    for (std::size_t e = 0; e < edges.size();) {
+        const long long frame = edges[e].frame;
+        for (; e < edges.size() && edges[e].frame == frame; ++e) {
+            const ScriptLine& l = lines_[static_cast<std::size_t>(edges[e].line)];
+            const int step = edges[e].starts ? 1 : -1;
+            for (std::uint8_t code : l.keys)
+                if (const int bit = keyBit(code); bit >= 0) held[bit] += step;
+            if (l.frameTime) {
+                if (edges[e].starts) timed.insert(edges[e].line); else timed.erase(edges[e].line);
+            }
+            if (!l.mouse.empty()) {
+                if (edges[e].starts) moving.insert(edges[e].line); else moving.erase(edges[e].line);
+            }
+        }
+        if (frame > std::numeric_limits<int>::max()) break;  // past every frame a run can reach
+        Span span;
+        span.first = static_cast<int>(frame);
+        for (std::size_t bit = 0; bit < kKeys; ++bit)
+            if (held[bit] > 0) span.keys = static_cast<std::uint16_t>(span.keys | (1u << bit));
+        if (!timed.empty()) {
+            span.hasFrameTime = true;
+            span.frameTime = *lines_[static_cast<std::size_t>(*timed.rbegin())].frameTime;
+        }
+        span.mouseBegin = static_cast<std::uint32_t>(mouseEvents_.size());
+        for (auto it = moving.begin(); it != moving.end() && span.mouseCount < kMouseBufferSize; ++it) {
+            for (const MouseEvent& m : lines_[static_cast<std::size_t>(*it)].mouse) {
+                if (span.mouseCount == kMouseBufferSize) break;
+                mouseEvents_.push_back(m);
+                ++span.mouseCount;
+            }
+        }
+        spans_.push_back(span);
     }
 }
 
+const InputScript::Span* InputScript::spanOf(int frame) const {
+    const auto after = std::upper_bound(spans_.begin(), spans_.end(), frame,
+                                        [](int f, const Span& s) { return f < s.first; });
+    return after == spans_.begin() ? nullptr : &*(after - 1);
+}
+
+void InputScript::keyState(int frame, std::uint8_t* state256) const {
+    std::memset(state256, 0, 256);
+    const Span* span = spanOf(frame);
+    if (!span) return;
+    for (std::size_t bit = 0; bit < std::size(kScriptKeys); ++bit)
+        if (span->keys & (1u << bit)) state256[kScriptKeys[bit].code] = kKeyDown;
+}
+
 std::size_t InputScript::mouseEvents(int frame, MouseEvent* out, std::size_t capacity) const {
-    std::size_t n = 0;
-    for (const ScriptLine& l : lines_) {
-        if (!covers(l, frame)) continue;
-        for (const MouseEvent& e : l.mouse) {
-            if (n == capacity) return n;
-            out[n++] = e;
-        }
-    }
+    const Span* span = spanOf(frame);
+    if (!span) return 0;
+    const std::size_t n = std::min<std::size_t>(span->mouseCount, capacity);
+    std::copy_n(mouseEvents_.begin() + span->mouseBegin, n, out);
     return n;
 }
 
 float InputScript::frameTime(int frame, float fallback) const {
-    float dt = fallback;
-    for (const ScriptLine& l : lines_)
-        if (covers(l, frame) && l.frameTime) dt = *l.frameTime;
-    return dt;
+    const Span* span = spanOf(frame);
+    return span && span->hasFrameTime ? span->frameTime : fallback;
 }
 
 std::optional<InputScript> InputScript::parse(const std::string& text, std::string& error) {
-    InputScript script;
+    std::vector<ScriptLine> lines;
     std::istringstream in(text);
     std::string raw;
     int lineNo = 0;
@@ -156,7 +224,7 @@ std::optional<InputScript> InputScript::parse(const std::string& text, std::stri
                 return fail("unknown token '" + token + "'");
             }
         }
-        script.add(std::move(line));
+        lines.push_back(std::move(line));
     }
-    return script;
+    return InputScript(std::move(lines));
 }

@@ -22,13 +22,15 @@ struct ScriptLine {
 
 class InputScript {
   public:
-    void add(ScriptLine line) { lines_.push_back(std::move(line)); }
+    InputScript() = default;
+
     const std::vector<ScriptLine>& lines() const { return lines_; }
 
     // The 256-byte key state of frame `frame` (0x80 for a held key).
     void keyState(int frame, std::uint8_t* state256) const;
-    // Appends the mouse events of `frame`, in order, to `out` (capacity 16:
-    // extra events are dropped, the first kept). Returns the number written.
+    // Writes the mouse events of `frame`, in order, to `out`: at most
+    // `capacity`, and at most the 16 the game's mouse buffer holds (extra
+    // events are dropped, the first kept). Returns the number written.
     std::size_t mouseEvents(int frame, MouseEvent* out, std::size_t capacity) const;
     // The frame time of `frame`, or `fallback` when no line sets one.
     float frameTime(int frame, float fallback) const;
@@ -38,7 +40,27 @@ class InputScript {
     static std::optional<InputScript> parse(const std::string& text, std::string& error);
 
   private:
+    // Lines hold only the codes of the script's key names (parse sees to it).
+    explicit InputScript(std::vector<ScriptLine> lines);
+
+    // A run of frames that the same lines cover, with what those lines add
+    // up to. A recording has a line a frame, so looking a frame up here
+    // instead of going through every line keeps a frame's cost the same
+    // however long the script is.
+    struct Span {
+        int first = 0;                 // the span runs up to the next one's first frame
+        std::uint16_t keys = 0;        // bit i: kScriptKeys[i] held
+        std::uint8_t mouseCount = 0;   // events at mouseEvents_[mouseBegin]
+        bool hasFrameTime = false;
+        float frameTime = 0;
+        std::uint32_t mouseBegin = 0;
+    };
+    void buildSpans();
+    const Span* spanOf(int frame) const;
+
     std::vector<ScriptLine> lines_;
+    std::vector<Span> spans_;  // by first frame
+    std::vector<MouseEvent> mouseEvents_;
 };
 
 // Key code for a script key name ("Left", "F1", ...), 0 when unknown.

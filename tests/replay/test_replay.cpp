@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 
@@ -69,6 +70,87 @@ TEST(ReplayScript, MalformedLinesAreRejectedWithTheirLineNumber) {
     }
 }
 
+// What a frame gets, worked out the plain way from the lines that cover it:
+// keys and events add up in file order, the last dt wins, 16 events at most.
+struct FrameInput {
+    std::vector<int> keys;
+    std::vector<std::pair<int, int>> mouse;  // axis, count
+    float dt = 0;
+    bool operator==(const FrameInput&) const = default;
+};
+
+FrameInput expectedInput(const std::vector<ScriptLine>& lines, int frame, float fallback) {
+    FrameInput in;
+    bool held[256] = {};
+    in.dt = fallback;
+    for (const ScriptLine& l : lines) {
+        if (frame < l.first || frame > l.last) continue;
+        for (std::uint8_t k : l.keys) held[k] = true;
+        for (const MouseEvent& m : l.mouse)
+            if (in.mouse.size() < 16) in.mouse.emplace_back(int(m.input), m.data);
+        if (l.frameTime) in.dt = *l.frameTime;
+    }
+    for (int k = 0; k < 256; ++k)
+        if (held[k]) in.keys.push_back(k);
+    return in;
+}
+
+FrameInput scriptedInput(const InputScript& script, int frame, float fallback) {
+    FrameInput in;
+    std::uint8_t keys[256];
+    script.keyState(frame, keys);
+    for (int k = 0; k < 256; ++k)
+        if (keys[k] == 0x80) in.keys.push_back(k);
+    MouseEvent events[64];
+    const std::size_t n = script.mouseEvents(frame, events, 64);
+    for (std::size_t i = 0; i < n; ++i) in.mouse.emplace_back(int(events[i].input), events[i].data);
+    in.dt = script.frameTime(frame, fallback);
+    return in;
+}
+
+// A frame is looked up, not worked out from every line (a recording has a
+// line a frame); overlapping ranges, bursts of events past the buffer's 16
+// and several dt= on one frame must still give what the lines add up to.
+TEST(ReplayScript, EveryFrameGetsWhatItsLinesAddUpTo) {
+    const char* names[] = {"Left", "Right", "Up", "Down", "RControl", "F1", "V", "P"};
+    std::mt19937 random(19);
+    for (int round = 0; round < 20; ++round) {
+        std::string text;
+        const int lines = 1 + static_cast<int>(random() % 40);
+        for (int i = 0; i < lines; ++i) {
+            const int first = static_cast<int>(random() % 60);
+            const int last = first + static_cast<int>(random() % (i % 3 == 0 ? 30 : 3));
+            text += std::to_string(first) + "-" + std::to_string(last);
+            for (int t = static_cast<int>(random() % 6); t > 0; --t) {
+                switch (random() % 4) {
+                    case 0: text += std::string(" ") + names[random() % 8]; break;
+                    case 1: text += " mx=" + std::to_string(int(random() % 21) - 10); break;
+                    case 2: text += " my=" + std::to_string(int(random() % 21) - 10); break;
+                    default: text += " dt=0.0" + std::to_string(1 + random() % 9); break;
+                }
+            }
+            text += "\n";
+        }
+        std::string error;
+        const auto script = InputScript::parse(text, error);
+        ASSERT_TRUE(script) << error;
+        for (int frame = 0; frame < 100; ++frame) {
+            EXPECT_EQ(scriptedInput(*script, frame, 0.5f),
+                      expectedInput(script->lines(), frame, 0.5f))
+                << "frame " << frame << " of\n" << text;
+        }
+    }
+    // No lines at all, and frames far past the last line.
+    std::string error;
+    const auto empty = InputScript::parse("# nothing\n", error);
+    ASSERT_TRUE(empty);
+    EXPECT_EQ(scriptedInput(*empty, 0, 0.25f), (FrameInput{{}, {}, 0.25f}));
+    const auto far = InputScript::parse("999999999 Up dt=0.5\n", error);
+    ASSERT_TRUE(far);
+    EXPECT_EQ(scriptedInput(*far, 999999999, 0.25f).keys, std::vector<int>{Key::Up});
+    EXPECT_EQ(scriptedInput(*far, 999999998, 0.25f), (FrameInput{{}, {}, 0.25f}));
+}
+
 std::string slurp(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
     std::ostringstream s;
@@ -110,6 +192,21 @@ TEST(Replay, RenderedAndUnrenderedRunsWriteTheSameTelemetry) {
     EXPECT_EQ(std::count(a.begin(), a.end(), '\n'), 1 + 121);
     EXPECT_TRUE(fs::exists(tmp.path() / "shots" / "frame000060.png"));
     EXPECT_TRUE(fs::exists(tmp.path() / "shots" / "frame000120.png"));
+}
+
+// Like the game's own --telemetry: a file that could not be written whole
+// is said, and the run fails.
+TEST(Replay, TelemetryThatCannotBeWrittenWholeFailsTheRun) {
+    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+    TempFolder tmp;
+    ReplayArgs args = driveArgs(tmp, "a.csv");
+    args.telemetry = "/dev/full";
+    testing::internal::CaptureStderr();
+    const int status = runReplay(args);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(status, 1);
+    EXPECT_NE(err.find("the telemetry '/dev/full' could not be written whole"), std::string::npos)
+        << err;
 }
 
 TEST(Replay, TelemetryMatchesTheGamesOwnFrameRoutineDrivenDirectly) {

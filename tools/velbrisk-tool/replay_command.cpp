@@ -150,13 +150,22 @@ int runReplay(const ReplayArgs& args) {
     if (args.finish) options.observers.push_back(&drawnTimer.restart());
 
     const ScriptedRunResult r = runScripted(options);
-    if (csv) std::fflush(csv.get());
+    // A full disk shows only here: the rows went into the buffer, and the
+    // writes behind it failed. A cut telemetry file must not pass as a run.
+    bool telemetryFailed = false;
+    if (csv) {
+        std::FILE* f = csv.release();
+        telemetryFailed = std::ferror(f) != 0;
+        telemetryFailed = std::fclose(f) != 0 || telemetryFailed;
+    }
 
     printRunFigures(r);
     if (args.finish) printDrawnFigures(drawnTimer, args.warmup);
-    if (screenshots.failed()) {
-        std::fprintf(stderr, "replay: some screenshots could not be written\n");
-        return 1;
+    if (telemetryFailed) {
+        std::fprintf(stderr, "replay: the telemetry '%s' could not be written whole\n",
+                     telemetryPath.string().c_str());
     }
-    return 0;
+    if (screenshots.failed())
+        std::fprintf(stderr, "replay: some screenshots could not be written\n");
+    return telemetryFailed || screenshots.failed() ? 1 : 0;
 }
