@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "collision/collision_response.h"
 #include "map/city_map.h"
 
 namespace {
@@ -64,6 +67,55 @@ TEST(CityCollision, ReturnsTheLastPairsResult) {
     car = carIntoBlock(20);
     EXPECT_FALSE(cityWithBlocksAt({99})->collideWithCity(car));
     EXPECT_NEAR(car.position.z, 15.7f, 1e-4f);  // pushed all the same
+}
+
+// The same city with the placements' positions given per entry.
+std::unique_ptr<CityMap> cityWith(const std::vector<std::pair<int, float>>& entryAtZ) {
+    auto map = std::make_unique<CityMap>();
+    BufferTextSource library("1\n1,block.x,15,20,20,\n");
+    map->readLibrary(library, "maps/city.ldo", nullptr, nullptr,
+                     [](SceneObject&, Device*, const char*) { return 0; });
+    std::string text = "103\n";
+    for (int k = 0; k < 103; ++k) {
+        std::string line = "1,400,0," + std::to_string(k * 40) + ",0,\n";
+        for (const auto& [entry, z] : entryAtZ)
+            if (entry == k) line = "1,0,0," + std::to_string(z) + ",0,\n";
+        text += line;
+    }
+    BufferTextSource placements(text);
+    map->readPlacements(placements, "maps/city.map");
+    return map;
+}
+
+// The car is pushed out of a block at the origin, and only then reaches a
+// second block behind it (its near face at z = 21, the car's back at 20.4
+// before the push and 21.4 after). Tested in the other order, the second
+// block is still clear and the car ends inside it: so each pair of
+// neighbours in the order 99, 97, 98, 101, 102 shows which comes first.
+TEST(CityCollision, TheSolidEntriesAreTestedInTheirFixedOrder) {
+    const std::pair<int, int> neighbours[] = {{99, 97}, {97, 98}, {98, 101}, {101, 102}};
+    for (const auto& [first, second] : neighbours) {
+        SCOPED_TRACE(std::to_string(first) + " before " + std::to_string(second));
+        auto map = cityWith({{first, 0.0f}, {second, 31.0f}});
+        SceneObject inOrder = carIntoBlock(20), reversed = carIntoBlock(20);
+        {
+            SceneObject a = map->getPlacedEntry(first), b = map->getPlacedEntry(second);
+            CollisionBody* ab[] = {&a, &b};
+            collideWithBodies(inOrder, ab, 2);
+        }
+        {
+            SceneObject a = map->getPlacedEntry(first), b = map->getPlacedEntry(second);
+            CollisionBody* ba[] = {&b, &a};
+            collideWithBodies(reversed, ba, 2);
+        }
+        ASSERT_NE(inOrder.position.z, reversed.position.z) << "the case does not tell orders apart";
+
+        SceneObject car = carIntoBlock(20);
+        map->collideWithCity(car);
+        EXPECT_EQ(car.position.z, inOrder.position.z);
+        EXPECT_EQ(car.speed, inOrder.speed);
+        EXPECT_EQ(car.velocity.z, inOrder.velocity.z);
+    }
 }
 
 TEST(CityCollision, EntriesWithoutAModelTakeNoPart) {
