@@ -2,7 +2,9 @@
 // with its usual boxes, runs its frames and ends normally. Each case runs in a
 // child process so that a crash or a hang shows as that case's failure.
 #include <gtest/gtest.h>
+#include <grp.h>
 #include <poll.h>
+#include <pwd.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -165,17 +167,49 @@ Outcome parseReport(const std::string& text) {
     return o;
 }
 
+constexpr int kChildCannotEnter = 3;
+constexpr int kChildCannotDropRoot = 4;
+
+// Permissions stop everyone but root, and CI runs as root: a child that is
+// root becomes `nobody` before the game starts, so an unreadable file is
+// unreadable to it too. False when that fails; root must not stay.
+bool dropRoot() {
+    if (::geteuid() != 0) return true;
+    const passwd* nobody = ::getpwnam("nobody");
+    if (!nobody) return false;
+    if (::setgroups(0, nullptr) != 0 || ::setgid(nobody->pw_gid) != 0 ||
+        ::setuid(nobody->pw_uid) != 0)
+        return false;
+    return ::setuid(0) != 0;  // must be for good
+}
+
+// So that `nobody` can read the copy it runs in: folders open to all, files
+// readable by all (whatever the umask or the checkout gave them).
+void openToEveryone(const fs::path& root) {
+    const auto all = fs::perms::others_read | fs::perms::group_read;
+    fs::permissions(root, all | fs::perms::others_exec | fs::perms::group_exec,
+                    fs::perm_options::add);
+    for (const auto& e : fs::recursive_directory_iterator(root)) {
+        const bool folder = e.is_directory();
+        fs::permissions(e.path(),
+                        folder ? all | fs::perms::others_exec | fs::perms::group_exec : all,
+                        fs::perm_options::add);
+    }
+}
+
 // Runs the game in `dir` in a child process; `lockFolder` takes every
-// permission from the folder once the child stands in it.
-Outcome runIsolated(const fs::path& dir, bool lockFolder) {
+// permission from the folder once the child stands in it, `unprivileged`
+// runs the child as `nobody` when the test runs as root.
+Outcome runIsolated(const fs::path& dir, bool lockFolder, bool unprivileged) {
     int pipeFds[2];
     if (::pipe(pipeFds) != 0) return {};
     std::fflush(nullptr);
     const pid_t pid = ::fork();
     if (pid == 0) {
         ::close(pipeFds[0]);
-        if (::chdir(dir.c_str()) != 0) ::_exit(3);
+        if (::chdir(dir.c_str()) != 0) ::_exit(kChildCannotEnter);
         if (lockFolder) ::chmod(".", 0);
+        if (unprivileged && !dropRoot()) ::_exit(kChildCannotDropRoot);
         ScriptedRunOptions options;
         options.frames = kFrames;
         writeReport(pipeFds[1], runScripted(options));
@@ -292,6 +326,7 @@ TEST_P(FaultTable, GameReportsTheFaultAndRunsOn) {
     DataFolderWithout data({});
     const fs::path target = data.path() / row.file;
     bool lockFolder = false;
+    bool unprivileged = false;
 
     if (row.file.empty() && row.damage == Damage::Missing) {
         fs::remove_all(data.path());
@@ -307,11 +342,15 @@ TEST_P(FaultTable, GameReportsTheFaultAndRunsOn) {
         }
     } else if (row.damage == Damage::Unreadable) {
         const bool folder = row.file.empty();
-        ::chmod(target.c_str(), 0);
-        const bool stillReadable = ::access(target.c_str(), folder ? X_OK : R_OK) == 0;
-        ::chmod(target.c_str(), folder ? 0755 : 0644);
-        if (stillReadable) {
-            GTEST_SKIP() << "permissions do not stop this user from reading (root?)";
+        unprivileged = true;
+        if (::geteuid() == 0) {
+            openToEveryone(data.path());
+        } else {
+            // Some users read past permissions without being root (capabilities).
+            ::chmod(target.c_str(), 0);
+            const bool stillReadable = ::access(target.c_str(), folder ? X_OK : R_OK) == 0;
+            ::chmod(target.c_str(), folder ? 0755 : 0644);
+            if (stillReadable) GTEST_SKIP() << "permissions do not stop this user from reading";
         }
         if (folder) {
             lockFolder = true;
@@ -322,11 +361,13 @@ TEST_P(FaultTable, GameReportsTheFaultAndRunsOn) {
         writeAll(target, damagedContent(row.damage, readAll(target)));
     }
 
-    const Outcome o = runIsolated(data.path(), lockFolder);
+    const Outcome o = runIsolated(data.path(), lockFolder, unprivileged);
     ::chmod(data.path().c_str(), 0755);  // so that the copy can be removed
 
     ASSERT_TRUE(o.finished) << "the run did not end within " << kTimeoutSeconds << " s";
     ASSERT_EQ(o.signal, 0) << "the run crashed";
+    ASSERT_NE(o.childStatus, kChildCannotEnter) << "the child could not enter " << data.path();
+    ASSERT_NE(o.childStatus, kChildCannotDropRoot) << "the child could not become nobody";
     ASSERT_EQ(o.childStatus, 0);
     EXPECT_EQ(o.exitCode, 0);
     EXPECT_EQ(o.framesRun, kFrames);
