@@ -8,7 +8,7 @@
 
 namespace {
 
-enum class Fault { None, Blank, MissingComma, NoNumber, NoMeshPath, SlotOutside };
+enum class Fault { None, Blank, MissingComma, NoNumber, NoMeshPath, SlotOutside, EntryOutside };
 
 struct Check {
     Fault fault = Fault::None;
@@ -30,6 +30,9 @@ std::string describe(const Check& c) {
         case Fault::SlotOutside:
             return "slot " + std::to_string(c.slot) + " is outside 1.." +
                    std::to_string(kLibrarySlots);
+        case Fault::EntryOutside:
+            return "entry " + std::to_string(c.slot) + " is outside 0.." +
+                   std::to_string(kPlacedEntries - 1);
         case Fault::None:
             break;
     }
@@ -131,7 +134,17 @@ Check parsePlacement(const char* text, PlacementRecord& r) {
     return floatFields(cursor, 2, values, 4);
 }
 
-// The count line, then the records: shared by both files. `parse` turns a
+Check parseSolid(const char* text, SolidRecord& r) {
+    if (isBlank(text)) return {Fault::Blank, 0};
+    FieldCursor cursor(text);
+    char field[256];
+    if (!cursor.next(field)) return {Fault::MissingComma, 1};
+    if (!toInt(field, r.entry)) return {Fault::NoNumber, 1};
+    if (r.entry < 0 || r.entry >= kPlacedEntries) return {Fault::EntryOutside, 1, r.entry};
+    return {};
+}
+
+// The count line, then the records: shared by every map file. `parse` turns a
 // line into a record; `limit` is how many records the container takes.
 template <typename Record, typename Parse>
 MapTextSummary readRecords(MapTextSource& in, const char* fileName, MapProblems* problems,
@@ -218,4 +231,11 @@ MapTextSummary readPlacementText(MapTextSource& in, const char* fileName, MapPro
     return readRecords<PlacementRecord>(in, fileName, problems, onRecord, parse, kPlacedEntries,
                                         "more than 150 placements");
     static_assert(kPlacedEntries == 150, "the message names the limit");
+}
+
+MapTextSummary readSolidText(MapTextSource& in, const char* fileName, MapProblems* problems,
+                             const std::function<void(const SolidRecord&)>& onRecord) {
+    // An entry named twice is the city's to report, so every record is kept.
+    auto parse = [](const char* text, SolidRecord& r, bool) { return parseSolid(text, r); };
+    return readRecords<SolidRecord>(in, fileName, problems, onRecord, parse, INT_MAX, "");
 }
