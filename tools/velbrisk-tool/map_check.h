@@ -9,6 +9,7 @@
 
 inline constexpr const char* kLibraryFile = "maps/city.ldo";
 inline constexpr const char* kPlacementFile = "maps/city.map";
+inline constexpr const char* kSolidFile = "maps/city.solid";
 
 // The city as the game reads it from the working directory's map files, and
 // everything a level designer should look at: lines the readers rejected or
@@ -18,7 +19,7 @@ struct MapCheck {
     // The entries' meshes live in this device; it draws nothing.
     std::unique_ptr<NullDevice> device;
     std::unique_ptr<CityMap> city;
-    MapProblems problems;  // library file first, then the placement file, by line
+    MapProblems problems;  // library file, placement file, solid-entry file, by line
 };
 
 // `loadMeshes` false leaves every library entry without a mesh (sizes only),
