@@ -3,6 +3,7 @@
 #include "app/game.h"
 #include "app/globals.h"
 #include "app/platform_render_window.h"
+#include "app/start_places.h"
 #include "gfx/device.h"
 #include "platform/platform.h"
 #include "report/message_box.h"
@@ -58,16 +59,16 @@ void setupLight() {
 
 void loadScene() {
     g_car.load(g_device, "objets/cars/mycar.x");
-    g_car.setPosition(Vector3(0, 2, 2));
-    g_car.setYaw(0);
-    g_car.setBoundingRadius(6.5f);
-    g_car.setFootprintLength(11.4f);
-    g_car.setFootprintWidth(4.8f);
+    g_car.setPosition(kCarStart.position);
+    g_car.setYaw(kCarStart.yaw);
+    g_car.setBoundingRadius(kCarStart.boundingRadius);
+    g_car.setFootprintLength(kCarStart.footprintLength);
+    g_car.setFootprintWidth(kCarStart.footprintWidth);
     g_walker.load(g_device, "objets/personnages/myman.x");
-    g_walker.setPosition(Vector3(0, 10, 0));
-    g_walker.setBoundingRadius(3.5f);
-    g_walker.setFootprintLength(3.5f);
-    g_walker.setFootprintWidth(3.5f);
+    g_walker.setPosition(kWalkerStart.position);
+    g_walker.setBoundingRadius(kWalkerStart.boundingRadius);
+    g_walker.setFootprintLength(kWalkerStart.footprintLength);
+    g_walker.setFootprintWidth(kWalkerStart.footprintWidth);
     g_skyDome.load(g_device, "objets/skybox/skydome.x");
     g_camera.setEye(0, 10, -10);
     g_cityMap.loadMap(g_device);

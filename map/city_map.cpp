@@ -1,6 +1,8 @@
 #include "map/city_map.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <cstring>
 #include <string>
 
@@ -32,9 +34,25 @@ void showUnreadable(const char* path) {
 
 }  // namespace
 
+CityMap& CityMap::operator=(const CityMap& other) {
+    if (this == &other) return *this;
+    SceneObject::operator=(other);
+    libraryCount = other.libraryCount;
+    placedCount = other.placedCount;
+    std::copy(std::begin(other.library), std::end(other.library), library);
+    std::copy(std::begin(other.placed), std::end(other.placed), placed);
+    std::copy(std::begin(other.libraryInfo), std::end(other.libraryInfo), libraryInfo);
+    std::copy(std::begin(other.placedInfo), std::end(other.placedInfo), placedInfo);
+    solidFileRead = other.solidFileRead;
+    std::copy(std::begin(other.solidLine), std::end(other.solidLine), solidLine);
+    rebuildSolidList();
+    return *this;
+}
+
 void CityMap::loadMap(Device* dev) {
     readLibraryFile("maps/city.ldo", dev);
     readPlacementFile("maps/city.map");
+    readSolidFile("maps/city.solid");
 }
 
 std::int32_t CityMap::readLibraryFile(const char* path, Device* dev, MapProblems* problems,
@@ -74,6 +92,27 @@ std::int32_t CityMap::readPlacementFile(const char* path, MapProblems* problems)
     return kOk;
 }
 
+std::int32_t CityMap::readSolidFile(const char* path, MapProblems* problems) {
+    clearSolids();
+    // Cities from before the file existed have none: that is no problem.
+    std::FILE* file = std::fopen(resolveStoredFileName(path).c_str(), "r");
+    bool failed = false;
+    if (file) {
+        FileTextSource source(file);
+        solidFileRead = true;
+        failed = readSolidText(source, path, problems, [this](const SolidRecord& r) {
+                     if (solidLine[r.entry] == 0) solidLine[r.entry] = r.line;
+                 }).readFailed;
+        std::fclose(file);
+    }
+    if (failed) {
+        clearSolids();
+        showUnreadable(path);
+    }
+    rebuildSolidList();
+    return failed ? kFail : kOk;
+}
+
 void CityMap::readLibrary(MapTextSource& in, const char* fileName, Device* dev,
                           MapProblems* problems, const MeshLoader& loader) {
     clearLibrary();
@@ -83,6 +122,15 @@ void CityMap::readLibrary(MapTextSource& in, const char* fileName, Device* dev,
 void CityMap::readPlacements(MapTextSource& in, const char* fileName, MapProblems* problems) {
     clearPlacements();
     fillPlacements(in, fileName, problems);
+}
+
+void CityMap::readSolids(MapTextSource& in, const char* fileName, MapProblems* problems) {
+    clearSolids();
+    solidFileRead = true;
+    readSolidText(in, fileName, problems, [this](const SolidRecord& r) {
+        if (solidLine[r.entry] == 0) solidLine[r.entry] = r.line;
+    });
+    rebuildSolidList();
 }
 
 void CityMap::clearLibrary() {
@@ -99,6 +147,33 @@ void CityMap::clearPlacements() {
         placed[k] = SceneObject();
         placedInfo[k] = PlacedInfo();
     }
+    rebuildSolidList();
+}
+
+void CityMap::clearSolids() {
+    solidFileRead = false;
+    for (int& line : solidLine) line = 0;
+}
+
+// The five fixed entries keep their places at the head of the list whatever
+// they hold, so a city without the file collides exactly as it always has;
+// the named entries follow by index. Named entries that hold no model, and
+// names of the fixed ones, add nothing.
+void CityMap::rebuildSolidList() {
+    CollisionBody* bodies[kPlacedEntries];
+    solidCount = 0;
+    for (bool& listed : solidListed) listed = false;
+    auto list = [&](int k) {
+        solidOrder[solidCount] = k;
+        bodies[solidCount++] = placedInfo[k].active ? &placed[k] : nullptr;
+        solidListed[k] = true;
+    };
+    for (int k : kCollidableEntries) list(k);
+    for (int k = 0; k < kPlacedEntries; ++k) {
+        if (solidLine[k] != 0 && !solidListed[k] && placedInfo[k].active) list(k);
+    }
+    static_assert(kPlacedEntries <= SolidBodies::kMaxBodies, "every entry fits the list");
+    solids.assign(bodies, solidCount);
 }
 
 MapTextSummary CityMap::fillLibrary(MapTextSource& in, const char* fileName, Device* dev,
@@ -145,6 +220,7 @@ MapTextSummary CityMap::fillPlacements(MapTextSource& in, const char* fileName,
             ++k;
         });
     placedCount = summary.count;
+    rebuildSolidList();
     return summary;
 }
 
@@ -157,14 +233,8 @@ void CityMap::draw() {
     }
 }
 
-// Only five fixed entries are solid. One that no good record filled (or that
-// copies an empty library slot) is left out rather than tested as a
-// zero-sized box at the origin.
+// An entry that no good record filled (or that copies an empty library
+// slot) is left out rather than tested as a zero-sized box at the origin.
 bool CityMap::collideWithCity(SceneObject& mover) {
-    CollisionBody* targets[kCollidableEntries.size()];
-    for (std::size_t i = 0; i < kCollidableEntries.size(); ++i) {
-        const int k = kCollidableEntries[i];
-        targets[i] = placedInfo[k].active ? &placed[k] : nullptr;
-    }
-    return collideWithBodies(mover, targets, kCollidableEntries.size());
+    return solids.collide(mover);
 }

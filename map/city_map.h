@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "collision/solid_bodies.h"
 #include "map/map_problem.h"
 #include "map/map_records.h"
 #include "map/map_text_source.h"
@@ -21,7 +22,14 @@ class CityMap : public SceneObject {
     using MeshLoader =
         std::function<std::int32_t(SceneObject& entry, Device* device, const char* path)>;
 
-    // Fills the city from "maps/city.ldo", then "maps/city.map".
+    CityMap() = default;
+    // The collision list points into the city's own entries, so a copy
+    // builds its own list rather than pointing into the original.
+    CityMap(const CityMap& other) : SceneObject(other) { *this = other; }
+    CityMap& operator=(const CityMap& other);
+
+    // Fills the city from "maps/city.ldo", then "maps/city.map", then the
+    // optional "maps/city.solid".
     void loadMap(Device* dev);
 
     // Each reads one file. A file that cannot be opened or read is shown in a
@@ -31,18 +39,29 @@ class CityMap : public SceneObject {
     std::int32_t readLibraryFile(const char* path, Device* dev, MapProblems* problems = nullptr,
                                  const MeshLoader& loader = {});
     std::int32_t readPlacementFile(const char* path, MapProblems* problems = nullptr);
+    // The solid-entry file names placed entries that collide besides the
+    // five that always do. A city without one keeps to those five: a missing
+    // file is no problem and shows nothing. kFail only when it exists and
+    // cannot be read.
+    std::int32_t readSolidFile(const char* path, MapProblems* problems = nullptr);
 
     // The same readers on text from anywhere (no message box: the caller has
     // the text already). `fileName` only names the problems.
     void readLibrary(MapTextSource& in, const char* fileName, Device* dev,
                      MapProblems* problems = nullptr, const MeshLoader& loader = {});
     void readPlacements(MapTextSource& in, const char* fileName, MapProblems* problems = nullptr);
+    void readSolids(MapTextSource& in, const char* fileName, MapProblems* problems = nullptr);
 
     // Draws placed entries 0 to placedCount - 1 that hold a model.
     void draw();
     // Pushes the mover out of the city's solid objects; true when the last
     // of them touched it.
     bool collideWithCity(SceneObject& mover);
+    // True when a footprint put there (position, yaw, length and width)
+    // overlaps no solid entry's footprint: a place the car can be set down.
+    bool footprintClearOfSolids(const CollisionBody& footprint) const {
+        return solids.footprintClear(footprint);
+    }
 
     std::int32_t getLibraryCount() const { return libraryCount; }
     std::int32_t getPlacedCount() const { return placedCount; }
@@ -63,6 +82,17 @@ class CityMap : public SceneObject {
     int getPlacedSlot(int k) const { return placedInfo[k].slot; }
     int getPlacedLine(int k) const { return placedInfo[k].line; }
 
+    // Whether a solid-entry file was read, and the line that first named
+    // entry k in it (0 when none did).
+    bool hasSolidFile() const { return solidFileRead; }
+    int getSolidLine(int k) const { return solidLine[k]; }
+    // The collision list, in test order: the five fixed entries first, then
+    // the named ones that hold a model, by index. A fixed entry that holds
+    // no model keeps its place but never collides.
+    int getSolidCount() const { return solidCount; }
+    int getSolidEntry(int rank) const { return solidOrder[rank]; }
+    bool isPlacedSolid(int k) const { return placedInfo[k].active && solidListed[k]; }
+
   protected:
     struct LibraryInfo {
         bool filled = false;
@@ -78,6 +108,8 @@ class CityMap : public SceneObject {
 
     void clearLibrary();
     void clearPlacements();
+    void clearSolids();
+    void rebuildSolidList();
     MapTextSummary fillLibrary(MapTextSource& in, const char* fileName, Device* dev,
                                MapProblems* problems, const MeshLoader& loader);
     MapTextSummary fillPlacements(MapTextSource& in, const char* fileName, MapProblems* problems);
@@ -88,4 +120,11 @@ class CityMap : public SceneObject {
     SceneObject placed[kPlacedEntries];
     LibraryInfo libraryInfo[kLibrarySlots];
     PlacedInfo placedInfo[kPlacedEntries];
+
+    bool solidFileRead = false;
+    int solidLine[kPlacedEntries] = {};
+    bool solidListed[kPlacedEntries] = {};
+    int solidOrder[kPlacedEntries] = {};
+    int solidCount = 0;
+    SolidBodies solids;
 };

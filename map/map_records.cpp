@@ -12,12 +12,12 @@
 
 namespace {
 
-enum class Fault { None, Blank, MissingComma, NoNumber, NoMeshPath, SlotOutside };
+enum class Fault { None, Blank, MissingComma, NoNumber, NoMeshPath, SlotOutside, EntryOutside };
 
 struct Check {
     Fault fault = Fault::None;
     int field = 0;
-    std::string number{};  // the slot as written, for SlotOutside
+    std::string number{};  // the slot or entry as written, for SlotOutside and EntryOutside
 };
 
 std::string describe(const Check& c) {
@@ -34,6 +34,9 @@ std::string describe(const Check& c) {
         case Fault::SlotOutside:
             return "slot " + c.number + " is outside 1.." +
                    std::to_string(kLibrarySlots);
+        case Fault::EntryOutside:
+            return "entry " + c.number + " is outside 0.." +
+                   std::to_string(kPlacedEntries - 1);
         case Fault::None:
             break;
     }
@@ -181,7 +184,23 @@ void reportNotFinite(MapProblems* problems, const char* fileName, const Placemen
                     {{"x", r.x}, {"y", r.y}, {"z", r.z}, {"yaw", r.yaw}});
 }
 
-// The count line, then the records: shared by both files. `parse` turns a
+Check parseSolid(const char* text, SolidRecord& r) {
+    if (isBlank(text)) return {Fault::Blank, 0};
+    FieldCursor cursor(text);
+    char field[256];
+    if (!cursor.next(field)) return {Fault::MissingComma, 1};
+    std::string digits;
+    const IntRead read = toInt(field, r.entry, &digits);
+    if (read == IntRead::NoNumber) return {Fault::NoNumber, 1};
+    if (read == IntRead::OutOfRange || r.entry < 0 || r.entry >= kPlacedEntries)
+        return {Fault::EntryOutside, 1, digits};
+    return {};
+}
+
+// An entry number is an int, read with its range checked: nothing to add.
+void reportNotFinite(MapProblems*, const char*, const SolidRecord&) {}
+
+// The count line, then the records: shared by every map file. `parse` turns a
 // line into a record; `limit` is how many records the container takes.
 template <typename Record, typename Parse>
 MapTextSummary readRecords(MapTextSource& in, const char* fileName, MapProblems* problems,
@@ -273,4 +292,11 @@ MapTextSummary readPlacementText(MapTextSource& in, const char* fileName, MapPro
     return readRecords<PlacementRecord>(in, fileName, problems, onRecord, parse, kPlacedEntries,
                                         "more than 150 placements");
     static_assert(kPlacedEntries == 150, "the message names the limit");
+}
+
+MapTextSummary readSolidText(MapTextSource& in, const char* fileName, MapProblems* problems,
+                             const std::function<void(const SolidRecord&)>& onRecord) {
+    // An entry named twice is the city's to report, so every record is kept.
+    auto parse = [](const char* text, SolidRecord& r, bool) { return parseSolid(text, r); };
+    return readRecords<SolidRecord>(in, fileName, problems, onRecord, parse, INT_MAX, "");
 }

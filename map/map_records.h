@@ -30,6 +30,12 @@ struct PlacementRecord {
     float yaw = 0;
 };
 
+// A well-formed line of the solid-entry file: the index of a placed entry.
+struct SolidRecord {
+    int line = 0;
+    int entry = 0;  // 0..149
+};
+
 // What a reader found besides its records.
 struct MapTextSummary {
     int count = 0;    // the count line's number; 0 when it holds none
@@ -47,3 +53,9 @@ MapTextSummary readLibraryText(MapTextSource& in, const char* fileName, MapProbl
                                const std::function<void(const LibraryRecord&)>& onRecord);
 MapTextSummary readPlacementText(MapTextSource& in, const char* fileName, MapProblems* problems,
                                  const std::function<void(const PlacementRecord&)>& onRecord);
+
+// The solid-entry file has the same shape: a count line, then records of one
+// field, a placed entry's index. Indexes outside the placed array are
+// skipped; what the entry holds is for the city to judge.
+MapTextSummary readSolidText(MapTextSource& in, const char* fileName, MapProblems* problems,
+                             const std::function<void(const SolidRecord&)>& onRecord);

@@ -6,6 +6,7 @@
 
 #include "app/globals.h"
 #include "app/scripted_run.h"
+#include "collision/contact_tests.h"
 #include "tests/app/test_support.h"
 
 namespace {
@@ -16,9 +17,27 @@ struct Track {
     std::vector<float> carSpeed;
 };
 
-Track drive(const char* script, int frames) {
+// Where the car and the walker stand, and which way they face, before the
+// first frame; the start-up places when not given.
+struct Places {
+    bool moveCar = false, moveWalker = false;
+    Vector3 car, walker;
+    float carYaw = 0, walkerYaw = 0;
+};
+
+Track drive(const char* script, int frames, const Places& places = {}) {
     std::string error;
     ScriptedRunOptions options;
+    options.afterStartUp = [&places](ScriptedPlatform&) {
+        if (places.moveCar) {
+            g_car.setPosition(places.car);
+            g_car.setYaw(places.carYaw);
+        }
+        if (places.moveWalker) {
+            g_walker.setPosition(places.walker);
+            g_walker.setYaw(places.walkerYaw);
+        }
+    };
     options.graphics = GraphicsKind::Null;
     options.frames = frames;
     options.script = *InputScript::parse(script, error);
@@ -72,6 +91,121 @@ TEST(CityCollision, WithoutTheTownBothGoOnThrough) {
     ScopedWorkingDirectory cwd(folder.path());
     EXPECT_LT(minX(drive(kCarIntoBlock, 240).car), -25.0f);
     EXPECT_LT(minX(drive(kWalkerIntoBlock, 150).walker), -30.0f);
+}
+
+constexpr float kFaceMinusX = 1.5707964f, kFacePlusX = -1.5707964f;
+
+// The extent of a placed entry's footprint along x (axis 0) or z (axis 2).
+std::pair<float, float> extentOf(int entry, int axis) {
+    CollisionBody b = g_cityMap.getPlacedEntry(entry);
+    updateCorners(b);
+    float lo = 1e30f, hi = -1e30f;
+    for (const Vector3& c : b.corners) {
+        const float v = axis == 0 ? c.x : c.z;
+        lo = std::min(lo, v);
+        hi = std::max(hi, v);
+    }
+    return {lo, hi};
+}
+
+// In the town as shipped every building is solid, not only the five fixed
+// ones: the car, driven straight at one across the street in front of it
+// (in a lane clear of lamps and trees), comes up to its wall and stops there.
+TEST(TownCollision, TheCarStopsAtTheWallOfEachBuilding) {
+    ScopedWorkingDirectory cwd(VELBRISK_DATA_DIR);
+    const struct {
+        int entry;
+        const char* what;
+        Vector3 start;
+        float yaw;
+        int axis;  // 0: driving along x, 2: along z
+    } cases[] = {
+        {5, "office ahead on the right", {0, 2, -88}, kFacePlusX, 0},
+        {8, "brick block ahead on the left", {0, 2, -60}, kFaceMinusX, 0},
+        {12, "flats behind on the right", {0, 2, 72}, kFacePlusX, 0},
+        {20, "brick block on the outer street", {80, 2, 62}, kFacePlusX, 0},
+        {30, "flats at the far end", {30, 2, -120}, 0, 2},
+        {97, "one of the five fixed ones", {0, 2, -10}, kFacePlusX, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        float wall = 0;
+        float deepest = -1e30f;  // how far the front got past the wall
+        Vector3 last;
+        std::string error;
+        ScriptedRunOptions options;
+        options.graphics = GraphicsKind::Null;
+        options.frames = 200;
+        options.script = *InputScript::parse("0-199 Up\n", error);
+        options.afterStartUp = [&](ScriptedPlatform&) {
+            g_car.setPosition(c.start);
+            g_car.setYaw(c.yaw);
+            const auto [lo, hi] = extentOf(c.entry, c.axis);
+            // The heading runs towards +x, -x or -z here.
+            wall = c.axis == 0 ? (c.yaw == kFacePlusX ? lo : -hi) : -hi;
+        };
+        options.afterFrame = [&](int, float) {
+            const Vector3 p = g_car.getPosition();
+            const float along = c.axis == 0 ? (c.yaw == kFacePlusX ? p.x : -p.x) : -p.z;
+            deepest = std::max(deepest, along + 5.7f - wall);
+            last = p;
+        };
+        runScripted(options);
+        // It got there, never more than a frame's travel into the wall, and
+        // ends outside it.
+        EXPECT_GT(deepest, -1.0f);
+        EXPECT_LT(deepest, 1.0f);
+        const float lastAlong = c.axis == 0 ? (c.yaw == kFacePlusX ? last.x : -last.x) : -last.z;
+        EXPECT_LT(lastAlong + 5.7f, wall + 0.5f);
+    }
+}
+
+TEST(TownCollision, TheWalkerStopsAtAWallThatUsedToLetItThrough) {
+    ScopedWorkingDirectory cwd(VELBRISK_DATA_DIR);
+    // Towards the flats behind the start on the right (entry 12, its wall
+    // at x = 15), from the pavement in front of them.
+    Places places;
+    places.moveWalker = true;
+    places.walker = Vector3(6, 10, 72);
+    places.walkerYaw = kFacePlusX;
+    const Track t = drive("0 P\n1-150 Up\n", 150, places);
+    float furthest = -1e30f;
+    for (const Vector3& p : t.walker) furthest = std::max(furthest, p.x);
+    EXPECT_GT(furthest + 1.75f, 14.5f);
+    EXPECT_LT(furthest + 1.75f, 15.6f);
+    EXPECT_NEAR(t.walker.back().x, t.walker[100].x, 1e-3f);  // held there
+}
+
+TEST(TownCollision, TheCarAndTheWalkerStartClearOfEverySolidEntry) {
+    ScopedWorkingDirectory cwd(VELBRISK_DATA_DIR);
+    std::string error;
+    ScriptedRunOptions options;
+    options.graphics = GraphicsKind::Null;
+    options.frames = 60;
+    options.script = *InputScript::parse("", error);
+    int solids = 0;
+    bool carClear = false, walkerClear = false;
+    Vector3 carStart, walkerStart;
+    options.afterStartUp = [&](ScriptedPlatform&) {
+        solids = g_cityMap.getSolidCount();
+        carClear = g_cityMap.footprintClearOfSolids(g_car);
+        walkerClear = g_cityMap.footprintClearOfSolids(g_walker);
+        carStart = g_car.getPosition();
+        walkerStart = g_walker.getPosition();
+    };
+    Vector3 carEnd, walkerEnd;
+    options.afterFrame = [&](int, float) {
+        carEnd = g_car.getPosition();
+        walkerEnd = g_walker.getPosition();
+    };
+    runScripted(options);
+    EXPECT_GT(solids, 100);
+    EXPECT_TRUE(carClear);
+    EXPECT_TRUE(walkerClear);
+    // Left alone, nothing pushes either of them.
+    EXPECT_EQ(carEnd.x, carStart.x);
+    EXPECT_EQ(carEnd.z, carStart.z);
+    EXPECT_TRUE(walkerEnd == walkerStart);
 }
 
 }  // namespace

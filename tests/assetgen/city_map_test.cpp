@@ -162,6 +162,50 @@ TEST(CityMapFiles, NothingStandsInTheStreetAroundTheStart) {
     }
 }
 
+// The solid-entry file names everything a player would bump into besides the
+// five fixed entries: buildings, trees and lamp posts, each once; never the
+// ground, the road or a bench.
+TEST(CityMapFiles, EverythingUprightIsSolidAndSizedToWhatStandsOnTheGround) {
+    const auto& city = committedCity();
+    const MapFile solid = parseMapFile(readAll(fs::path(VELBRISK_DATA_DIR) / "maps/city.solid"), 1);
+    std::set<int> named;
+    for (const auto& r : solid.records) {
+        ASSERT_EQ(r.size(), 1u);
+        EXPECT_TRUE(named.insert(std::stoi(r[0])).second) << r[0] << " named twice";
+    }
+    std::set<int> fixed(std::begin(kSolidPlacements), std::end(kSolidPlacements));
+    std::map<std::string, Bounds> boundsByPath;
+    for (const auto& m : buildCityMeshes()) boundsByPath[m.path] = meshBounds(m.mesh);
+    for (std::size_t k = 0; k < city.placements.size(); ++k) {
+        const std::string& path = city.library.at(city.placements[k].slot).path;
+        const bool passable = path == "objets/city/ground.x" || path == "objets/city/bench.x";
+        EXPECT_EQ(named.count(int(k)) == 1, !passable && !fixed.count(int(k)))
+            << "placement " << k << " (" << path << ")";
+    }
+    // A tree or a lamp stops a player at its trunk or post: the footprint
+    // covers what stands on the ground there, and not the crown or the arm.
+    for (const char* path : {"objets/city/tree.x", "objets/city/fir.x", "objets/city/lamp.x"}) {
+        SCOPED_TRACE(path);
+        const auto model = std::find_if(city.library.begin(), city.library.end(),
+                                        [&](const auto& e) { return e.second.path == path; });
+        ASSERT_NE(model, city.library.end());
+        const Model& m = model->second;
+        EXPECT_LE(std::max(m.length, m.width), 1.0f);
+        const Bounds whole = boundsByPath.at(path);
+        EXPECT_GT(std::max(whole.max.x - whole.min.x, whole.max.z - whole.min.z),
+                  3 * std::max(m.length, m.width));
+        for (const auto& cm : buildCityMeshes()) {
+            if (cm.path != path) continue;
+            for (const auto& v : cm.mesh.vertices) {
+                if (v.position.y > 0.5f) continue;  // only the foot of it
+                EXPECT_LE(std::fabs(v.position.x), m.width / 2);
+                EXPECT_LE(std::fabs(v.position.z), m.length / 2);
+            }
+        }
+        EXPECT_GE(m.radius, 0.5f * std::hypot(m.length, m.width));
+    }
+}
+
 // Every model loads with the game's reader, its faces are wound to be seen
 // from outside, and its textures are found and no larger than they need be.
 TEST(CityModels, LoadWithTheGamesReaderWithSmallTextures) {

@@ -1,7 +1,8 @@
 // libFuzzer harness for the map file readers, with meshes stubbed: any bytes
 // must read without a crash or an access outside the city's arrays, and what
 // was kept must be safe to draw and to collide with. The input is a library
-// text, a zero byte, then a placement text.
+// text, a zero byte, a placement text, then (when there is a second zero
+// byte) a solid-entry text.
 //
 // Each input is read twice: as the game reads it (from a FILE, no problem
 // list) and as the tools do (from memory, listing problems). Both must keep
@@ -46,6 +47,15 @@ void readPlacementsAsGame(CityMap& city, std::string_view text) {
     std::fclose(file);
 }
 
+void readSolidsAsGame(CityMap& city, std::string_view text) {
+    std::FILE* file =
+        text.empty() ? std::tmpfile() : fmemopen(const_cast<char*>(text.data()), text.size(), "r");
+    require(file != nullptr);
+    FileTextSource source(file);
+    city.readSolids(source, "maps/city.solid", nullptr);
+    std::fclose(file);
+}
+
 void checkConsistent(const CityMap& city) {
     for (int k = 0; k < kPlacedEntries; ++k) {
         if (!city.isPlacedFilled(k)) {
@@ -55,6 +65,14 @@ void checkConsistent(const CityMap& city) {
         const int slot = city.getPlacedSlot(k);
         require(slot >= 1 && slot <= kLibrarySlots);
         require(city.isPlacedActive(k) == city.isLibraryFilled(slot - 1));
+    }
+    // The five fixed entries lead the collision list; every other listed
+    // entry holds a model and is listed once, by increasing index.
+    require(city.getSolidCount() >= 5 && city.getSolidCount() <= kPlacedEntries);
+    for (int rank = 5; rank < city.getSolidCount(); ++rank) {
+        const int k = city.getSolidEntry(rank);
+        require(city.isPlacedActive(k) && city.isPlacedSolid(k));
+        require(rank == 5 || city.getSolidEntry(rank - 1) < k);
     }
 }
 
@@ -69,7 +87,21 @@ void requireSameCity(const CityMap& a, const CityMap& b) {
         require(a.isPlacedFilled(k) == b.isPlacedFilled(k));
         require(a.getPlacedSlot(k) == b.getPlacedSlot(k));
         require(a.getPlacedLine(k) == b.getPlacedLine(k));
+        require(a.getSolidLine(k) == b.getSolidLine(k));
     }
+    require(a.getSolidCount() == b.getSolidCount());
+}
+
+// The car and the walker where they start, driven through the whole list.
+void collideAtTheStart(CityMap& city) {
+    SceneObject car;
+    car.setPosition(Vector3(0, 2, 2));
+    car.setBoundingRadius(6.5f);
+    car.setFootprintLength(11.4f);
+    car.setFootprintWidth(4.8f);
+    car.setSpeed(20);
+    city.collideWithCity(car);
+    city.footprintClearOfSolids(car);
 }
 
 }  // namespace
@@ -78,8 +110,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view all(reinterpret_cast<const char*>(data), size);
     const std::size_t split = all.find('\0');
     const std::string_view library = all.substr(0, split);
-    const std::string_view placements =
+    const std::string_view rest =
         split == std::string_view::npos ? std::string_view() : all.substr(split + 1);
+    const std::size_t second = rest.find('\0');
+    const std::string_view placements = rest.substr(0, second);
+    const std::string_view solids =
+        second == std::string_view::npos ? std::string_view() : rest.substr(second + 1);
 
     // The city is large; it lives across runs, as the game's does across loads.
     static auto game = std::make_unique<CityMap>();
@@ -87,16 +123,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     readLibraryAsGame(*game, library);
     readPlacementsAsGame(*game, placements);
+    readSolidsAsGame(*game, solids);
 
     MapProblems problems;
     BufferTextSource libraryText(library);
     tool->readLibrary(libraryText, "maps/city.ldo", nullptr, &problems, stubMesh);
     BufferTextSource placementText(placements);
     tool->readPlacements(placementText, "maps/city.map", &problems);
+    BufferTextSource solidText(solids);
+    tool->readSolids(solidText, "maps/city.solid", &problems);
 
     checkConsistent(*game);
     requireSameCity(*game, *tool);
     for (const MapProblem& p : problems) require(p.line >= 0 && !p.message.empty());
     game->draw();
+    collideAtTheStart(*game);
     return 0;
 }

@@ -85,6 +85,7 @@ struct Fixture {
     std::string library = "1\n1,objets/box.x,3,4,2,\n";
     std::vector<std::string> placements;
     std::string countLine = "103";
+    std::string solid;  // maps/city.solid, when not empty
     bool writePlacements = true;
     bool writeTexture = true;
 
@@ -100,6 +101,7 @@ struct Fixture {
             for (const std::string& p : placements) text += p + "\n";
             writeText(root / "maps/city.map", text);
         }
+        if (!solid.empty()) writeText(root / "maps/city.solid", solid);
         writeText(root / "objets/box.x", kBoxMesh);
         writeText(root / "objets/bad.x", "xof 0303txt 0032\nMesh box {\n 3;\n 0.0;0.0;\n");
         if (writeTexture) {
@@ -229,6 +231,45 @@ TEST(ToolCheck, EachProblemKindIsReportedWithItsFileAndLine) {
         EXPECT_EQ(run.status, c.expected.empty() ? 0 : 1) << run.err;
     }
 }
+// The solid-entry file: names that add nothing, names of entries that would
+// trap the car or the walker where they start, and lines that do not read.
+TEST(ToolCheck, SolidEntryFileProblemsAreReportedWithTheirLine) {
+    const struct {
+        const char* name;
+        std::function<void(Fixture&)> change;
+        std::string expected;
+    } cases[] = {
+        {"further solid entries", [](Fixture& f) { f.solid = "3\n5,\n40,\n99,\n"; }, ""},
+        {"not placed, an empty slot, named twice",
+         [](Fixture& f) {
+             f.placements[7] = "2,70,0,0,0,";
+             f.solid = "4\n120,\n7,\n5,\n 5 ,\n";
+         },
+         "maps/city.map:9: library slot 2 is empty\n"
+         "maps/city.solid:2: entry 120 is not placed: nothing collides there\n"
+         "maps/city.solid:3: entry 7 copies empty library slot 2: nothing collides there\n"
+         "maps/city.solid:5: entry 5 is named again: line 4 already did\n"},
+        {"on the start places", [](Fixture& f) { f.solid = "1\n0,\n"; },
+         "maps/city.map:2: solid entry 0 overlaps the car's start place\n"
+         "maps/city.map:2: solid entry 0 overlaps the walker's start place\n"},
+        {"lines that do not read", [](Fixture& f) { f.solid = "2\n5\n150,\n"; },
+         "maps/city.solid:1: count line says 2 but 0 records follow\n"
+         "maps/city.solid:2: missing comma after field 1\n"
+         "maps/city.solid:3: entry 150 is outside 0..149\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchFolder scratch;
+        Fixture fixture;
+        c.change(fixture);
+        fixture.write(scratch.path() / "data");
+        const ToolRun run =
+            runTool("check --data '" + (scratch.path() / "data").string() + "'", scratch.path());
+        EXPECT_EQ(run.out, c.expected);
+        EXPECT_EQ(run.status, c.expected.empty() ? 0 : 1) << run.err;
+    }
+}
+
 TEST(ToolCheck, AMeshTheReaderRejectsGivesTheReadersReason) {
     ScratchFolder scratch;
     Fixture fixture;
@@ -414,6 +455,19 @@ TEST(ToolPlan, OneFootprintPerPlacedModelWhereTheCollisionCodePutsIt) {
     EXPECT_EQ(entries.size(), 102u);
     EXPECT_FALSE(entries.count(5));
     EXPECT_EQ(solid, (std::set<int>{97, 98, 99, 101, 102}));
+
+    // Entries the solid-entry file names are marked too; those that hold no
+    // model are not.
+    fixture.solid = "3\n0,\n5,\n40,\n";
+    fixture.write(data);
+    ASSERT_EQ(runTool("plan --data '" + data.string() + "' plan.svg", scratch.path()).status, 0);
+    const std::string marked = readText(scratch.path() / "plan.svg");
+    solid.clear();
+    for (auto it = std::sregex_iterator(marked.begin(), marked.end(), polygon);
+         it != std::sregex_iterator(); ++it) {
+        if ((*it)[1].matched) solid.insert(std::stoi((*it)[2]));
+    }
+    EXPECT_EQ(solid, (std::set<int>{0, 40, 97, 98, 99, 101, 102}));
 
     // World x to the right and world z up: the world group's matrix keeps x
     // and turns z over.

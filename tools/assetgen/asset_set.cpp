@@ -39,6 +39,7 @@ void addCity(std::vector<GeneratedFile>& files) {
     const CityPlan plan = planCity();
     files.push_back(textFile("maps/city.ldo", writeLibraryText(plan)));
     files.push_back(textFile("maps/city.map", writePlacementText(plan)));
+    files.push_back(textFile("maps/city.solid", writeSolidText(plan)));
 }
 
 }  // namespace

@@ -177,24 +177,28 @@ std::string number(float v, int decimals) {
 
 std::vector<CityMesh> buildCityMeshes() {
     std::vector<CityMesh> meshes;
-    meshes.push_back({kGround, "objets/city/ground.x", buildGroundMesh()});
+    // The ground and the road are driven on; a bench is low enough to pass.
+    meshes.push_back({kGround, "objets/city/ground.x", buildGroundMesh(), false, ""});
     int slot = kBrick;
     for (const auto& type : buildingTypes())
-        meshes.push_back({slot++, type.file, buildBuildingMesh(type)});
-    meshes.push_back({kTree, "objets/city/tree.x", buildTreeMesh()});
-    meshes.push_back({kFir, "objets/city/fir.x", buildConiferMesh()});
-    meshes.push_back({kLamp, "objets/city/lamp.x", buildLampMesh()});
-    meshes.push_back({kBench, "objets/city/bench.x", buildBenchMesh()});
+        meshes.push_back({slot++, type.file, buildBuildingMesh(type), true, ""});
+    meshes.push_back({kTree, "objets/city/tree.x", buildTreeMesh(), true, "trunk"});
+    meshes.push_back({kFir, "objets/city/fir.x", buildConiferMesh(), true, "trunk"});
+    meshes.push_back({kLamp, "objets/city/lamp.x", buildLampMesh(), true, "pole"});
+    meshes.push_back({kBench, "objets/city/bench.x", buildBenchMesh(), false, ""});
     return meshes;
 }
 
 CityPlan planCity() {
     CityPlan plan;
     // Collision sizes from each model's own extent about its origin: the
-    // footprint covers the mesh, and the circle a little more than the
-    // footprint's corners, as the broad phase measures distance roughly.
+    // footprint covers the mesh (or the part of it that stops a player), and
+    // the circle a little more than the footprint's corners, as the broad
+    // phase measures distance roughly.
+    std::vector<bool> solidSlot(kBench + 1, false);
     for (const auto& m : buildCityMeshes()) {
-        const Bounds b = meshBounds(m.mesh);
+        solidSlot[std::size_t(m.slot)] = m.solid;
+        const Bounds b = partBounds(m.mesh, m.solidPart);
         const float length = 2 * std::max(std::fabs(b.min.z), std::fabs(b.max.z));
         const float width = 2 * std::max(std::fabs(b.min.x), std::fabs(b.max.x));
         const float radius = roundUp(0.5f * std::hypot(length, width) * 1.05f + 0.5f, 0.1f);
@@ -225,6 +229,14 @@ CityPlan planCity() {
     plan.placements.insert(plan.placements.end(), others.begin(), others.begin() + before);
     plan.placements.insert(plan.placements.end(), solid.begin(), solid.end());
     plan.placements.insert(plan.placements.end(), others.begin() + before, others.end());
+
+    // Everything a player would bump into is solid; the five are already.
+    for (std::size_t k = 0; k < plan.placements.size(); ++k) {
+        const bool fixed = std::find(std::begin(kSolidPlacements), std::end(kSolidPlacements),
+                                     int(k)) != std::end(kSolidPlacements);
+        if (!fixed && solidSlot[std::size_t(plan.placements[k].slot)])
+            plan.solidEntries.push_back(int(k));
+    }
     return plan;
 }
 
@@ -243,5 +255,11 @@ std::string writePlacementText(const CityPlan& plan) {
         out += std::to_string(p.slot) + "," + number(p.x, 3) + "," + number(p.y, 3) + "," +
                number(p.z, 3) + "," + number(p.yaw, 6) + ",\n";
     }
+    return out;
+}
+
+std::string writeSolidText(const CityPlan& plan) {
+    std::string out = std::to_string(plan.solidEntries.size()) + "\n";
+    for (int k : plan.solidEntries) out += std::to_string(k) + ",\n";
     return out;
 }

@@ -36,16 +36,23 @@ struct CityPlacement {
 struct CityPlan {
     std::vector<CityModel> library;
     std::vector<CityPlacement> placements;
+    // Placements the solid-entry file names, by their place in the file.
+    std::vector<int> solidEntries;
 };
 
-// The placed objects the game collides with, by their place in the file.
+// The placed objects every city collides with, by their place in the file.
 inline constexpr int kSolidPlacements[] = {97, 98, 99, 101, 102};
 
 // Every model of the library with the slot and the path it is listed under.
+// `solidPart` names the part a player bumps into, which sizes the collision
+// footprint (a tree's trunk, not its crown); empty for the whole model.
+// Models without `solid` can be passed through.
 struct CityMesh {
     int slot;
     std::string path;
     GenMesh mesh;
+    bool solid = true;
+    std::string solidPart;
 };
 std::vector<CityMesh> buildCityMeshes();
 
@@ -55,3 +62,5 @@ CityPlan planCity();
 // every field followed by a comma.
 std::string writeLibraryText(const CityPlan& plan);
 std::string writePlacementText(const CityPlan& plan);
+// "maps/city.solid": a count line, then one placement index a line.
+std::string writeSolidText(const CityPlan& plan);

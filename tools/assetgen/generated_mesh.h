@@ -42,3 +42,6 @@ struct Bounds {
     Vector3 min, max;
 };
 Bounds meshBounds(const GenMesh& mesh);
+// The bounds of one named part's triangles; the whole mesh's when no part has
+// that name.
+Bounds partBounds(const GenMesh& mesh, const std::string& part);

@@ -40,6 +40,23 @@ Bounds meshBounds(const GenMesh& mesh) {
     return b;
 }
 
+Bounds partBounds(const GenMesh& mesh, const std::string& part) {
+    for (const auto& p : mesh.parts) {
+        if (p.name != part || p.triangleCount == 0) continue;
+        Bounds b;
+        b.min = b.max = mesh.vertices[mesh.triangles[p.firstTriangle][0]].position;
+        for (auto t = p.firstTriangle; t < p.firstTriangle + p.triangleCount; ++t) {
+            for (auto i : mesh.triangles[t]) {
+                const Vector3& v = mesh.vertices[i].position;
+                b.min = {std::min(b.min.x, v.x), std::min(b.min.y, v.y), std::min(b.min.z, v.z)};
+                b.max = {std::max(b.max.x, v.x), std::max(b.max.y, v.y), std::max(b.max.z, v.z)};
+            }
+        }
+        return b;
+    }
+    return meshBounds(mesh);
+}
+
 MeshBuilder::MeshBuilder(std::string name) {
     mesh_.name = std::move(name);
 }

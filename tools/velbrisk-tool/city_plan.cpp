@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "collision/collision_response.h"
+#include "app/start_places.h"
 #include "collision/contact_tests.h"
 #include "map/city_map.h"
 
@@ -25,8 +25,10 @@ struct StartBody {
     float radius;
 };
 constexpr StartBody kStarts[] = {
-    {"car", "car", Vector3(0, 2, 2), 0.0f, 11.4f, 4.8f, 6.5f},
-    {"walker", "walker", Vector3(0, 10, 0), 0.0f, 3.5f, 3.5f, 3.5f},
+    {"car", "car", kCarStart.position, kCarStart.yaw, kCarStart.footprintLength,
+     kCarStart.footprintWidth, kCarStart.boundingRadius},
+    {"walker", "walker", kWalkerStart.position, kWalkerStart.yaw, kWalkerStart.footprintLength,
+     kWalkerStart.footprintWidth, kWalkerStart.boundingRadius},
 };
 
 constexpr double kDrawingSize = 1500;  // pixels across the larger world extent
@@ -72,11 +74,6 @@ std::string cornerPoints(const CollisionBody& b) {
     for (const Vector3& c : b.corners) s += fmt(c.x) + "," + fmt(c.z) + " ";
     s.pop_back();
     return s;
-}
-
-bool isSolid(int k) {
-    return std::find(kCollidableEntries.begin(), kCollidableEntries.end(), k) !=
-           kCollidableEntries.end();
 }
 
 // Every number the picture would take from the body, the corners included
@@ -174,7 +171,7 @@ std::string cityPlanSvg(const CityMap& city) {
             continue;
         }
         updateCorners(b);
-        const bool solid = isSolid(k);
+        const bool solid = city.isPlacedSolid(k);
         svg += "<circle class=\"bound\" data-entry=\"" + std::to_string(k) + "\" cx=\"" +
                fmt(b.position.x) + "\" cy=\"" + fmt(b.position.z) + "\" r=\"" +
                fmt(b.boundingRadius) + "\" fill=\"none\" stroke=\"#9999cc\" stroke-width=\"" +
@@ -213,7 +210,7 @@ std::string cityPlanSvg(const CityMap& city) {
     for (int k : entries) {
         const SceneObject& e = city.getPlacedEntry(k);
         const Vector3 p = e.getPosition();
-        const bool solid = isSolid(k) && city.isPlacedActive(k);
+        const bool solid = city.isPlacedSolid(k);
         const std::string entry = "#" + std::to_string(k);
         const std::string slot = "s" + std::to_string(city.getPlacedSlot(k));
         const double x = view.px(p.x), y = view.py(p.z);
@@ -266,7 +263,9 @@ std::string cityPlanSvg(const CityMap& city) {
     line("as the city view (camera 3) shows it");
     ly += 10;
     line("grey: placed footprint", "#505050");
-    line("red: solid entry (97, 98, 99, 101, 102)", "#c00000");
+    line(city.hasSolidFile() ? "red: solid (97-99, 101, 102, city.solid)"
+                             : "red: solid entry (97, 98, 99, 101, 102)",
+         "#c00000");
     line("dashed circle: bounding radius", "#6666aa");
     line("#k over sN (or k:sN): entry k, library slot N", "#333333");
     line("purple cross: copy of an empty slot", "#cc00cc");

@@ -9,7 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "app/start_places.h"
 #include "collision/collision_response.h"
+#include "collision/contact_tests.h"
+#include "collision/solid_bodies.h"
 #include "gfx/headless/null_device.h"
 #include "gfx/files/stored_file_name.h"
 #include "gfx/image/image_file.h"
@@ -138,9 +141,13 @@ void checkPlacements(const CityMap& city, MapProblems& problems) {
     }
 }
 
-// Only a handful of entries are solid; each must hold a model with a real
-// footprint, or the player drives through what the map meant as a wall.
-void checkSolidEntries(const CityMap& city, MapProblems& problems) {
+bool isFixedSolid(int k) {
+    return std::find(kCollidableEntries.begin(), kCollidableEntries.end(), k) !=
+           kCollidableEntries.end();
+}
+
+// The five fixed entries must be there; each must hold a model.
+void checkFixedSolidsPlaced(const CityMap& city, MapProblems& problems) {
     std::array<int, kCollidableEntries.size()> entries = kCollidableEntries;
     std::sort(entries.begin(), entries.end());
     for (int k : entries) {
@@ -149,25 +156,80 @@ void checkSolidEntries(const CityMap& city, MapProblems& problems) {
             add(problems, kPlacementFile, 0,
                 name + " is not placed: the file holds fewer than " + std::to_string(k + 1) +
                     " good placements");
-            continue;
+        } else if (!city.isPlacedActive(k)) {
+            add(problems, kPlacementFile, city.getPlacedLine(k),
+                name + " copies empty library slot " + std::to_string(city.getPlacedSlot(k)) +
+                    ": nothing collides there");
         }
+    }
+}
+
+// What the solid-entry file names that adds nothing: entries no placement
+// fills or that copy an empty slot, and entries named again.
+void checkSolidFileNames(const CityMap& city, MapProblems& problems) {
+    if (!city.hasSolidFile()) return;
+    std::FILE* file = std::fopen(resolveStoredFileName(kSolidFile).c_str(), "r");
+    if (!file) return;
+    std::vector<SolidRecord> records;
+    FileTextSource source(file);
+    readSolidText(source, kSolidFile, nullptr,
+                  [&records](const SolidRecord& r) { records.push_back(r); });
+    std::fclose(file);
+    for (const SolidRecord& r : records) {
+        const std::string name = "entry " + std::to_string(r.entry);
+        const int first = city.getSolidLine(r.entry);
+        if (first != r.line) {
+            add(problems, kSolidFile, r.line,
+                name + " is named again: line " + std::to_string(first) + " already did");
+        } else if (!isFixedSolid(r.entry) && !city.isPlacedFilled(r.entry)) {
+            add(problems, kSolidFile, r.line,
+                name + " is not placed: nothing collides there");
+        } else if (!isFixedSolid(r.entry) && !city.isPlacedActive(r.entry)) {
+            add(problems, kSolidFile, r.line,
+                name + " copies empty library slot " + std::to_string(city.getPlacedSlot(r.entry)) +
+                    ": nothing collides there");
+        }
+    }
+}
+
+CollisionBody startBody(const StartPlace& s) {
+    CollisionBody b;
+    b.position = s.position;
+    b.rotation.y = s.yaw;
+    b.footprintLength = s.footprintLength;
+    b.footprintWidth = s.footprintWidth;
+    updateCorners(b);
+    return b;
+}
+
+// Every entry that collides must have a real footprint, or the player drives
+// through what the map meant as a wall; it should be drawn; and it must leave
+// the car and the walker room to start, or they are pushed from the first frame.
+void checkSolidEntries(const CityMap& city, MapProblems& problems) {
+    std::vector<int> entries;
+    for (int rank = 0; rank < city.getSolidCount(); ++rank) {
+        const int k = city.getSolidEntry(rank);
+        if (city.isPlacedSolid(k)) entries.push_back(k);
+    }
+    std::sort(entries.begin(), entries.end());
+    const struct {
+        const char* who;
+        CollisionBody body;
+    } starts[] = {{"car", startBody(kCarStart)}, {"walker", startBody(kWalkerStart)}};
+    for (int k : entries) {
+        const std::string name = "solid entry " + std::to_string(k);
         const int line = city.getPlacedLine(k);
         const int slot = city.getPlacedSlot(k);
-        if (!city.isPlacedActive(k)) {
-            add(problems, kPlacementFile, line,
-                name + " copies empty library slot " + std::to_string(slot) +
-                    ": nothing collides there");
-            continue;
-        }
-        const SceneObject& e = city.getPlacedEntry(k);
-        if (!(e.getFootprintLength() > 0) || !(e.getFootprintWidth() > 0)) {
+        CollisionBody e = city.getPlacedEntry(k);
+        const bool hasFootprint = e.footprintLength > 0 && e.footprintWidth > 0;
+        if (!hasFootprint) {
             add(problems, kPlacementFile, line,
                 name + " has no footprint: library slot " + std::to_string(slot) + " gives " +
-                    number(e.getFootprintLength()) + " by " + number(e.getFootprintWidth()));
+                    number(e.footprintLength) + " by " + number(e.footprintWidth));
         }
-        const Vector3 p = e.getPosition();
-        if (!allFinite({p.x, p.y, p.z, e.getYaw(), e.getBoundingRadius(), e.getFootprintLength(),
-                        e.getFootprintWidth()})) {
+        const Vector3 p = e.position;
+        if (!allFinite({p.x, p.y, p.z, e.rotation.y, e.boundingRadius, e.footprintLength,
+                        e.footprintWidth})) {
             add(problems, kPlacementFile, line,
                 name + " has a place or a size that is not finite: nothing collides with it "
                        "as the map means");
@@ -176,6 +238,14 @@ void checkSolidEntries(const CityMap& city, MapProblems& problems) {
             add(problems, kPlacementFile, line,
                 name + " lies past the count line's " + std::to_string(city.getPlacedCount()) +
                     ": it collides but is not drawn");
+        }
+        updateCorners(e);
+        for (const auto& start : starts) {
+            // A footprint of no size is a fault of its own, said above.
+            if (hasFootprint && footprintsOverlap(e, start.body)) {
+                add(problems, kPlacementFile, line,
+                    name + " overlaps the " + start.who + "'s start place");
+            }
         }
     }
 }
@@ -193,7 +263,7 @@ double jsonNumber(float v) {
 }
 
 int fileOrder(const std::string& file) {
-    return file == kLibraryFile ? 0 : 1;
+    return file == kLibraryFile ? 0 : file == kPlacementFile ? 1 : 2;
 }
 
 void swallowMessageBox(bool, const char*, const char*) {}
@@ -230,13 +300,18 @@ MapCheck checkMap(bool loadMeshes) {
     } else {
         loader = [](SceneObject&, Device*, const char*) { return std::int32_t{0}; };
     }
+    MapProblems solidRead(kListedReadProblems);
     city.readLibraryFile(kLibraryFile, check.device.get(), &libraryRead, loader);
     checker.noteReplacement();
     city.readPlacementFile(kPlacementFile, &placementRead);
+    city.readSolidFile(kSolidFile, &solidRead);
     takeReadProblems(libraryRead, kLibraryFile, check.problems);
     takeReadProblems(placementRead, kPlacementFile, check.problems);
+    takeReadProblems(solidRead, kSolidFile, check.problems);
     checkLibraryLoads(city, checker, check.problems);
     checkPlacements(city, check.problems);
+    checkFixedSolidsPlaced(city, check.problems);
+    checkSolidFileNames(city, check.problems);
     checkSolidEntries(city, check.problems);
     setMessageBoxSink(nullptr);
     std::stable_sort(check.problems.begin(), check.problems.end(),
@@ -276,8 +351,6 @@ nlohmann::ordered_json mapDumpJson(const MapCheck& check) {
         const Vector3 p = e.getPosition();
         if (!allFinite({p.x, p.y, p.z, e.getYaw()})) continue;
         const bool active = city.isPlacedActive(k);
-        const bool solid = std::find(kCollidableEntries.begin(), kCollidableEntries.end(), k) !=
-                           kCollidableEntries.end();
         placed.push_back({{"index", k},
                           {"slot", city.getPlacedSlot(k)},
                           {"x", jsonNumber(p.x)},
@@ -285,7 +358,7 @@ nlohmann::ordered_json mapDumpJson(const MapCheck& check) {
                           {"z", jsonNumber(p.z)},
                           {"yaw", jsonNumber(e.getYaw())},
                           {"drawn", active && k < drawnBelow},
-                          {"collidable", active && solid}});
+                          {"collidable", city.isPlacedSolid(k)}});
     }
     out["placed"] = std::move(placed);
     auto problems = nlohmann::ordered_json::array();

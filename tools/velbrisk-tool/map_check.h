@@ -9,6 +9,7 @@
 
 inline constexpr const char* kLibraryFile = "maps/city.ldo";
 inline constexpr const char* kPlacementFile = "maps/city.map";
+inline constexpr const char* kSolidFile = "maps/city.solid";
 // How many problems of each file's reading are listed; the rest are counted.
 inline constexpr std::size_t kListedReadProblems = 500;
 
@@ -20,7 +21,7 @@ struct MapCheck {
     // The entries' meshes live in this device; it draws nothing.
     std::unique_ptr<NullDevice> device;
     std::unique_ptr<CityMap> city;
-    MapProblems problems;  // library file first, then the placement file, by line
+    MapProblems problems;  // library file, placement file, solid-entry file, by line
 };
 
 // `loadMeshes` false leaves every library entry without a mesh (sizes only),
