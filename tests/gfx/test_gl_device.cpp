@@ -7,7 +7,8 @@
 #include "gfx/gl/gl_device.h"
 #include "gfx/image_data.h"
 #include "gfx/mesh_data.h"
-#include "tests/gfx/offscreen_window.h"
+#include "tests/gfx/test_shapes.h"
+#include "tests/gfx/test_window.h"
 
 namespace {
 
@@ -15,40 +16,10 @@ struct Rgb {
     int r, g, b;
 };
 
-// A square in clip space (identity transforms) at depth z, wound clockwise on
-// screen (drawn) or counter-clockwise (culled), with a chosen normal.
-MeshData square(float z, Vector3 normal, bool clockwise = true, float half = 0.5f) {
-    MeshData m;
-    const Vector3 corners[4] = {
-        {-half, -half, z}, {-half, half, z}, {half, half, z}, {half, -half, z}};
-    const float uv[4][2] = {{0, 1}, {0, 0}, {1, 0}, {1, 1}};
-    for (int i = 0; i < 4; ++i) {
-        MeshVertex v;
-        v.position = corners[i];
-        v.normal = normal;
-        v.u = uv[i][0];
-        v.v = uv[i][1];
-        m.vertices.push_back(v);
-    }
-    m.indices = clockwise ? std::vector<std::uint32_t>{0, 1, 2, 0, 2, 3}
-                          : std::vector<std::uint32_t>{0, 2, 1, 0, 3, 2};
-    m.subsets.push_back({0, 6});
-    m.materials.push_back({});
-    m.hasNormals = true;
-    return m;
-}
-
-Material flat(float r, float g, float b) {
-    Material m;
-    m.diffuse = {r, g, b, 1};
-    m.ambient = m.diffuse;
-    return m;
-}
-
 class GlDeviceTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        window = std::make_unique<OffscreenWindow>();
+        window = std::make_unique<TestWindow>();
         ASSERT_TRUE(window->ok()) << "no offscreen GL context";
         device = std::make_unique<GlDevice>(*window);
         ASSERT_TRUE(device->ok());
@@ -91,7 +62,7 @@ class GlDeviceTest : public ::testing::Test {
     }
     Rgb centre() { return pixel(400, 300); }
 
-    std::unique_ptr<OffscreenWindow> window;
+    std::unique_ptr<TestWindow> window;
     std::unique_ptr<GlDevice> device;
 };
 
