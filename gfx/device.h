@@ -43,7 +43,7 @@ struct FrameDrawWork {
     int uniformUploads = 0;
     int textureBinds = 0;
     int vertexArrayBinds = 0;
-    int stateChanges = 0;  // depth test, depth writes and depth range switches
+    int stateChanges = 0;  // depth test, depth writes, depth range, blend and colour mask switches
 };
 
 // The drawing interface the game sees: the fixed-function subset of the

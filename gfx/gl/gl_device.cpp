@@ -59,7 +59,9 @@ in vec2 vTexCoord;
 uniform sampler2D uTexture;
 out vec4 fragColor;
 void main() {
-    fragColor = vColor * texture(uTexture, vTexCoord);
+    // Alpha marks the pixel as drawn (see drawPendingBackground); the game
+    // blends nothing, so no picture ever shows it.
+    fragColor = vec4((vColor * texture(uTexture, vTexCoord)).rgb, 1.0);
 }
 )";
 
@@ -166,6 +168,7 @@ struct GlDevice::Impl {
     GLuint program = 0;
     GLuint framebuffer = 0, colorBuffer = 0, depthBuffer = 0;
     GLuint whiteTexture = 0;
+    GLint maxTextureSize = 0;
     GLint uWorld = -1, uView = -1, uProjection = -1, uDiffuse = -1, uAmbient = -1, uEmissive = -1,
           uGlobalAmbient = -1, uLightDiffuse = -1, uToLight = -1, uLightOn = -1, uVertexColor = -1,
           uTexture = -1;
@@ -184,17 +187,6 @@ struct GlDevice::Impl {
     std::array<PendingDraw, kMaxPendingDraws> pending{};
     int pendingCount = 0;
     bool backgroundOpen = false;  // a background draw now would still be behind all
-    // Where this frame is drawn: straight into the window when its drawable
-    // is the back buffer's size, else into the offscreen buffer that present
-    // stretches onto the window. Chosen by the frame's first clear or
-    // beginScene, kept until present.
-    bool frameTargetChosen = false;
-    bool drawDirect = false;
-    // Straight drawing needs a window whose back buffer is its own (offscreen
-    // surfaces are single-buffered) and nobody reading pictures back: after
-    // the swap, the window's back buffer no longer holds the frame.
-    bool windowDoubleBuffered = false;
-    bool screenshotsTaken = false;
     std::vector<std::unique_ptr<GlMesh>> meshes;
     std::vector<std::unique_ptr<GlTexture>> textures;
 };
@@ -292,6 +284,8 @@ GlDevice::GlDevice(RenderWindow& window) : window_(window), impl_(std::make_uniq
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, d.depthBuffer);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) return;
 
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &d.maxTextureSize);
+
     // Untextured subsets sample this single white texel.
     glGenTextures(1, &d.whiteTexture);
     glBindTexture(GL_TEXTURE_2D, d.whiteTexture);
@@ -311,11 +305,8 @@ GlDevice::GlDevice(RenderWindow& window) : window_(window), impl_(std::make_uniq
     glFrontFace(GL_CW);
     glCullFace(GL_BACK);
     glDisable(GL_BLEND);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    GLint doubleBuffered = 0;
-    glGetIntegerv(GL_DOUBLEBUFFER, &doubleBuffered);
-    d.windowDoubleBuffered = doubleBuffered != 0;
-    glBindFramebuffer(GL_FRAMEBUFFER, d.framebuffer);
+    // Held-back background draws keep to the pixels nothing else marked.
+    glBlendFuncSeparate(GL_ONE_MINUS_DST_ALPHA, GL_DST_ALPHA, GL_ZERO, GL_ONE);
     window_.setSwapInterval(1);
     ok_ = glGetError() == GL_NO_ERROR;
 }
@@ -324,24 +315,13 @@ GlDevice::~GlDevice() {
     release();
 }
 
-void GlDevice::chooseFrameTarget() {
-    Impl& d = *impl_;
-    if (d.frameTargetChosen) return;
-    d.frameTargetChosen = true;
-    int w = 0, h = 0;
-    window_.drawableSize(w, h);
-    d.drawDirect = d.windowDoubleBuffered && !d.screenshotsTaken && w == width_ && h == height_;
-    glBindFramebuffer(GL_FRAMEBUFFER, d.drawDirect ? 0 : d.framebuffer);
-}
-
 void GlDevice::clear(std::uint32_t argb, float z, std::uint32_t stencil) {
     (void)stencil;  // there is no stencil buffer to clear
-    chooseFrameTarget();
     drawPendingBackground();
     const ColorValue c = colorFromArgb(argb);
     const bool depthWrite = impl_->cache.depthWrite;
     if (!depthWrite) glDepthMask(GL_TRUE);  // clearing ignores the depth-write switch
-    glClearColor(c.r, c.g, c.b, c.a);
+    glClearColor(c.r, c.g, c.b, 0.0f);  // alpha 0: nothing drawn here yet
     glClearDepth(z);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (!depthWrite) glDepthMask(GL_FALSE);
@@ -353,7 +333,6 @@ void GlDevice::clear(std::uint32_t argb, float z, std::uint32_t stencil) {
 Result GlDevice::beginScene() {
     if (impl_->inScene) return kFail;
     impl_->inScene = true;
-    chooseFrameTarget();
     return kOk;
 }
 
@@ -370,17 +349,13 @@ Result GlDevice::present() {
     int w = 0, h = 0;
     window_.drawableSize(w, h);
     if (w > 0 && h > 0) {
-        if (!d.frameTargetChosen || !d.drawDirect) {
-            // The window's size differs from the back buffer's (or nothing
-            // was drawn this frame): stretch the offscreen picture onto it.
-            glBindFramebuffer(GL_READ_FRAMEBUFFER, d.framebuffer);
-            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-            glBlitFramebuffer(0, 0, width_, height_, 0, 0, w, h, GL_COLOR_BUFFER_BIT,
-                              (w == width_ && h == height_) ? GL_NEAREST : GL_LINEAR);
-        }
+        // Copied (or stretched, once the window was resized) onto the window.
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, width_, height_, 0, 0, w, h, GL_COLOR_BUFFER_BIT,
+                          (w == width_ && h == height_) ? GL_NEAREST : GL_LINEAR);
         window_.swap();
+        glBindFramebuffer(GL_FRAMEBUFFER, d.framebuffer);
     }
-    d.frameTargetChosen = false;
     d.lastWork = d.work;
     d.work = FrameDrawWork{};
     return kOk;
@@ -518,19 +493,31 @@ Mesh* GlDevice::createMesh(const MeshData& data) {
     return impl_->meshes.back().get();
 }
 
+// Null when the driver cannot hold the picture: the caller reports it as a
+// texture that failed to load and draws the subset untextured.
 Texture* GlDevice::createTexture(const ImageData& image) {
+    Impl& d = *impl_;
     if (image.width <= 0 || image.height <= 0 ||
         image.rgba.size() < static_cast<std::size_t>(image.width) * image.height * 4)
         return nullptr;
+    // GL would refuse it with an error only, leaving a texture that samples black.
+    if (image.width > d.maxTextureSize || image.height > d.maxTextureSize) return nullptr;
+    // Errors left by earlier calls would be blamed on this upload. Each call
+    // takes one error flag off; a driver has only a few.
+    for (int i = 0; i < 8 && glGetError() != GL_NO_ERROR; ++i) continue;
     auto texture = std::make_unique<GlTexture>();
     glGenTextures(1, &texture->id);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture->id);
-    impl_->cache.texture = texture->id;
+    d.cache.texture = texture->id;
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA,
                  GL_UNSIGNED_BYTE, image.rgba.data());
     glGenerateMipmap(GL_TEXTURE_2D);
+    if (glGetError() != GL_NO_ERROR) {  // out of memory, most likely
+        d.cache.texture = 0;
+        return nullptr;  // the texture object goes with `texture`
+    }
     // Bilinear within the nearest mip level: smooth enough at the game's
     // distances, and blending two levels (trilinear) nearly doubles the
     // texture fetches, which a software rasterizer pays for per pixel.
@@ -564,13 +551,21 @@ void GlDevice::drawPendingBackground() {
     Impl& d = *impl_;
     d.backgroundOpen = false;
     if (d.pendingCount == 0) return;
-    // At the far depth, tested but not written: a pixel passes only where the
-    // depth buffer still holds its cleared far value, i.e. where nothing was
-    // drawn, which is all a background drawn first would still show.
+    // A background drawn first still shows only where nothing was drawn
+    // since the clear. At the far depth, tested but not written, it passes
+    // where the depth buffer still holds the cleared far value: that leaves
+    // out almost every covered pixel before shading, but not geometry in the
+    // last depth step before the far plane, which rounds to the same value.
+    // The alpha mark is exact: every draw writes alpha 1 over the cleared 0,
+    // and the blend keeps a marked pixel's colour and takes the background's
+    // elsewhere. Alpha stays unwritten, so later background draws still
+    // paint over earlier ones as in call order.
     glDepthRange(1.0, 1.0);
     if (!d.cache.depthTest) glEnable(GL_DEPTH_TEST);
     if (d.cache.depthWrite) glDepthMask(GL_FALSE);
-    d.work.stateChanges += 2 * (1 + !d.cache.depthTest + d.cache.depthWrite);  // there and back
+    glEnable(GL_BLEND);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
+    d.work.stateChanges += 2 * (3 + !d.cache.depthTest + d.cache.depthWrite);  // there and back
     d.work.heldBack += d.pendingCount;
     for (int i = 0; i < d.pendingCount; ++i) {
         const PendingDraw& p = d.pending[static_cast<std::size_t>(i)];
@@ -578,6 +573,8 @@ void GlDevice::drawPendingBackground() {
         drawElements(d, *p.mesh, p.subset);
     }
     d.pendingCount = 0;
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDisable(GL_BLEND);
     glDepthRange(0.0, 1.0);
     if (!d.cache.depthTest) glDisable(GL_DEPTH_TEST);
     if (d.cache.depthWrite) glDepthMask(GL_TRUE);
@@ -606,12 +603,9 @@ bool GlDevice::readBackBuffer(std::vector<std::uint8_t>& rgb, int& width, int& h
     width = width_;
     height = height_;
     rgb.resize(static_cast<std::size_t>(width_) * height_ * 3);
-    // The picture is wherever this frame was drawn: the window's back buffer
-    // or the offscreen one.
-    const bool direct = impl_->drawDirect;
-    impl_->screenshotsTaken = true;  // the next frames keep a copy to read
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, direct ? 0 : impl_->framebuffer);
-    if (direct) glReadBuffer(GL_BACK);
+    // The offscreen buffer keeps the frame after present too, unlike the
+    // window's back buffer, whose contents the swap leaves undefined.
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, impl_->framebuffer);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width_, height_, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
     // GL's rows start at the bottom; images start at the top.

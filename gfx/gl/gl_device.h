@@ -6,12 +6,12 @@
 #include "gfx/device.h"
 #include "gfx/render_window.h"
 
-// The OpenGL 3.3 core device. Its back buffer has the size of the window's
-// client area at creation. While the window keeps that size, frames are drawn
-// straight into the window; once it differs (after a resize), they are drawn
-// into an offscreen buffer of the original size (colour plus 16-bit depth)
-// that present stretches onto the window, so resizing scales the picture and
-// changes nothing else. One small GLSL program stands in for the
+// The OpenGL 3.3 core device. Its back buffer is an offscreen buffer (colour
+// plus 16-bit depth) of the window's client size at creation, which present
+// copies onto the window, stretched once the window was resized: every frame
+// has the same depth precision whatever the window's own buffers, resizing
+// scales the picture and changes nothing else, and the frame can still be
+// read back after the swap. One small GLSL program stands in for the
 // fixed-function lighting of the old API. Uniforms and state are sent only
 // when they change. Background draws (depth test off, first after a clear)
 // are held back and drawn last, only where nothing else was drawn.
@@ -47,7 +47,6 @@ class GlDevice : public Device {
     struct Impl;
 
   private:
-    void chooseFrameTarget();
     void updateLightSwitch();
     void drawPendingBackground();
 

@@ -68,7 +68,7 @@ Mesh* RecordingDevice::createMesh(const MeshData& data) {
 }
 
 Texture* RecordingDevice::createTexture(const ImageData& image) {
-    Texture* texture = NullDevice::createTexture(image);
+    Texture* texture = failCreateTexture ? nullptr : NullDevice::createTexture(image);
     Call c("createTexture");
     c.object = texture;
     calls.push_back(c);

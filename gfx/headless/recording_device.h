@@ -41,4 +41,5 @@ class RecordingDevice : public NullDevice {
     Light light;
     int releases = 0;
     bool failBeginScene = false;
+    bool failCreateTexture = false;  // as a driver that cannot hold the picture
 };

@@ -168,6 +168,31 @@ TEST(SceneFrame, AMissingFileIsReportedOnceAndOnlyItsObjectGoesUndrawn) {
     }
 }
 
+// A texture file that reads but that the device cannot make (beyond the
+// driver's largest size, out of memory) counts as one that failed to load.
+TEST(SceneFrame, ATextureTheDeviceCannotMakeIsReportedAndItsSubsetDrawnUntextured) {
+    ScopedWorkingDirectory cwd(VELBRISK_DATA_DIR);
+    RecordingGraphicsLog log;
+    log.failTextures = true;
+    ScriptedRunResult r;
+    std::vector<std::string> carErrors;
+    const std::vector<Call> calls =
+        recordFirstFrame(log, &r, [&] { carErrors = g_car.getLoadErrors(); });
+    ASSERT_FALSE(r.boxes.empty());
+    for (const auto& box : r.boxes) {
+        EXPECT_EQ(box.text, "Impossible de trouver le fichier de texture.");
+        EXPECT_EQ(box.caption, "Erreur");
+        EXPECT_FALSE(box.owned);
+    }
+    ASSERT_FALSE(carErrors.empty());
+    EXPECT_NE(carErrors[0].find("the device could not make the texture"), std::string::npos)
+        << carErrors[0];
+    const auto binds = indicesOf(calls, "setTexture");
+    ASSERT_FALSE(binds.empty());
+    for (std::size_t k : binds) EXPECT_EQ(calls[k].object, nullptr);
+    EXPECT_EQ(indicesOf(calls, "drawSubset").size(), binds.size());  // every subset still drawn
+}
+
 TEST(SceneFrame, AFrameWhoseSceneCannotBeginDrawsAndSimulatesNothingButPresents) {
     ScopedWorkingDirectory cwd(VELBRISK_DATA_DIR);
     RecordingGraphicsLog log;

@@ -68,6 +68,7 @@ class LoggingGraphics : public Graphics {
         *device = nullptr;
         if (log_.failCreate) return kFail;
         device_ = std::make_unique<LoggingDevice>(log_);
+        device_->failCreateTexture = log_.failTextures;
         log_.device = device_.get();
         *device = device_.get();
         return kOk;

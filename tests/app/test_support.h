@@ -55,5 +55,6 @@ struct RecordingGraphicsLog {
     std::vector<std::string> releases;
     RecordingDevice* device = nullptr;
     bool failCreate = false;
+    bool failTextures = false;  // the device makes no texture
 };
 std::unique_ptr<Graphics> makeRecordingGraphics(RecordingGraphicsLog& log);

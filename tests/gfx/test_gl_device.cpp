@@ -2,11 +2,13 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
 
 #include "gfx/gl/gl_device.h"
 #include "gfx/image_data.h"
 #include "gfx/mesh_data.h"
-#include "tests/gfx/offscreen_window.h"
+#include "tests/gfx/test_shapes.h"
+#include "tests/gfx/test_window.h"
 
 namespace {
 
@@ -14,40 +16,10 @@ struct Rgb {
     int r, g, b;
 };
 
-// A square in clip space (identity transforms) at depth z, wound clockwise on
-// screen (drawn) or counter-clockwise (culled), with a chosen normal.
-MeshData square(float z, Vector3 normal, bool clockwise = true, float half = 0.5f) {
-    MeshData m;
-    const Vector3 corners[4] = {
-        {-half, -half, z}, {-half, half, z}, {half, half, z}, {half, -half, z}};
-    const float uv[4][2] = {{0, 1}, {0, 0}, {1, 0}, {1, 1}};
-    for (int i = 0; i < 4; ++i) {
-        MeshVertex v;
-        v.position = corners[i];
-        v.normal = normal;
-        v.u = uv[i][0];
-        v.v = uv[i][1];
-        m.vertices.push_back(v);
-    }
-    m.indices = clockwise ? std::vector<std::uint32_t>{0, 1, 2, 0, 2, 3}
-                          : std::vector<std::uint32_t>{0, 2, 1, 0, 3, 2};
-    m.subsets.push_back({0, 6});
-    m.materials.push_back({});
-    m.hasNormals = true;
-    return m;
-}
-
-Material flat(float r, float g, float b) {
-    Material m;
-    m.diffuse = {r, g, b, 1};
-    m.ambient = m.diffuse;
-    return m;
-}
-
 class GlDeviceTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        window = std::make_unique<OffscreenWindow>();
+        window = std::make_unique<TestWindow>();
         ASSERT_TRUE(window->ok()) << "no offscreen GL context";
         device = std::make_unique<GlDevice>(*window);
         ASSERT_TRUE(device->ok());
@@ -90,7 +62,7 @@ class GlDeviceTest : public ::testing::Test {
     }
     Rgb centre() { return pixel(400, 300); }
 
-    std::unique_ptr<OffscreenWindow> window;
+    std::unique_ptr<TestWindow> window;
     std::unique_ptr<GlDevice> device;
 };
 
@@ -225,6 +197,19 @@ TEST_F(GlDeviceTest, BackgroundDrawnFirstStaysBehindWhateverFollows) {
     draw(middle, green);
     expectCentreAndCorner("many background draws keep their order", kGreen, kBlue);
 
+    // Under the game's projection (near 1, far 500) a 16-bit depth buffer
+    // stores everything beyond about 498.1 units as the cleared far value.
+    const Matrix gameProjection = matrixPerspectiveFovLH(0.785398185f, 800.0f / 600, 1, 500);
+    for (float distance : {497.9f, 498.2f, 499.0f, 499.9f, 499.99f}) {
+        background(red);
+        device->setTransform(Transform::Projection, gameProjection);
+        draw(square(distance, kTowardLight, true, 50.0f), green);
+        device->setTransform(Transform::Projection, matrixIdentity());
+        expectCentreAndCorner(
+            ("in the last depth steps, " + std::to_string(distance) + " units away").c_str(),
+            kGreen, kRed);
+    }
+
     device->clear(0xFFC8C8C8u, 0.5f, 0);
     background(red);
     draw(middle, green);
@@ -238,4 +223,22 @@ TEST_F(GlDeviceTest, BackgroundDrawnFirstStaysBehindWhateverFollows) {
     device->setLight(1, dark);
     device->setRenderSetting(RenderSetting::AmbientLight, 0);
     expectCentreAndCorner("drawn under the light it was asked for", kRed, kGrey);
+}
+
+// A picture over the driver's largest texture size cannot be made: the
+// device says so, and a subset drawn without it is untextured, not black.
+TEST_F(GlDeviceTest, TextureBeyondTheLargestSizeIsRefused) {
+    gameLight();
+    ImageData tooWide;
+    tooWide.width = 1 << 16;  // beyond every driver's limit today
+    tooWide.height = 1;
+    tooWide.rgba.assign(static_cast<std::size_t>(tooWide.width) * 4, 128);
+    ImageData tooTall = tooWide;
+    std::swap(tooTall.width, tooTall.height);
+    for (const ImageData* image : {&tooWide, &tooTall}) {
+        Texture* texture = device->createTexture(*image);
+        EXPECT_EQ(texture, nullptr);
+        draw(square(0.5f, kTowardLight), flat(0.3f, 0.2f, 0.1f), texture);
+        expectColor(centre(), 255 * 0.6, 255 * (0.2 + 0.17), 255 * (0.1 + 0.085));
+    }
 }

@@ -51,7 +51,7 @@ void printDrawnFigures(const DrawnFrameTimer& timer, int warmup) {
     const FrameDrawWork& w = *timer.lastWork();
     std::printf(
         "GL work in the last frame: %d draws (%d of them background drawn last), "
-        "%d uniform uploads, %d texture binds, %d vertex array binds, %d depth state "
+        "%d uniform uploads, %d texture binds, %d vertex array binds, %d render state "
         "changes\n",
         w.draws, w.heldBack, w.uniformUploads, w.textureBinds, w.vertexArrayBinds, w.stateChanges);
 }
