@@ -522,6 +522,12 @@ Texture* GlDevice::createTexture(const ImageData& image) {
     if (image.width <= 0 || image.height <= 0 ||
         image.rgba.size() < static_cast<std::size_t>(image.width) * image.height * 4)
         return nullptr;
+    // The image readers already stop at kMaxImageDimension; a driver may take
+    // less, and a texture it cannot hold is one that failed to load.
+    GLint driverLimit = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &driverLimit);
+    const int largest = std::min(kMaxImageDimension, int(driverLimit));
+    if (image.width > largest || image.height > largest) return nullptr;
     auto texture = std::make_unique<GlTexture>();
     glGenTextures(1, &texture->id);
     glActiveTexture(GL_TEXTURE0);
