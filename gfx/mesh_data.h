@@ -8,8 +8,8 @@
 #include "gfx/material.h"
 #include "gfx/math/vector3.h"
 
-// What the .x reader makes of a file: one merged mesh in the file's own
-// left-handed coordinates, ready to upload. No OpenGL in here.
+// What a mesh reader (.x or glTF) makes of a file: one merged mesh in the
+// game's left-handed coordinates, ready to upload. No OpenGL in here.
 struct MeshVertex {
     Vector3 position;
     Vector3 normal;                    // (0,0,0) when the file has no normals
@@ -28,6 +28,9 @@ struct MeshSubset {
 struct MeshMaterial {
     Material material;
     std::optional<std::string> textureFilename;  // exactly as stored, or none
+    // A picture stored inside the model file itself (glTF), still encoded;
+    // used when there is no file name.
+    std::vector<std::uint8_t> embeddedTexture;
 };
 
 struct MeshData {
@@ -40,4 +43,12 @@ struct MeshData {
     bool hasColors = false;
     Vector3 boundsMin;
     Vector3 boundsMax;
+};
+
+// The result of reading one mesh file: the merged mesh, or why it was refused.
+struct MeshReadResult {
+    bool ok = false;
+    std::string
+        error;  // where and what, e.g. "line 12: face 3: vertex index 9 out of range (8 vertices)"
+    MeshData mesh;
 };

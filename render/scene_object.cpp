@@ -6,7 +6,7 @@
 #include "gfx/files/stored_file_name.h"
 #include "gfx/image/image_file.h"
 #include "gfx/mesh_data.h"
-#include "gfx/xfile/x_reader.h"
+#include "gfx/mesh_file/mesh_file.h"
 #include "report/message_box.h"
 
 std::int32_t SceneObject::load(Device* dev, const char* fileName) {
@@ -22,7 +22,7 @@ std::int32_t SceneObject::load(Device* dev, const char* fileName) {
     // Names are looked up the way the game's first platform did: backslashes
     // separate folders and letter case only matters when the exact name exists.
     const std::string path = resolveStoredFileName(fileName);
-    const MeshReadResult read = readXFileFromPath(path);
+    const MeshReadResult read = readMeshFile(path);
     Mesh* loaded = read.ok ? dev->createMesh(read.mesh) : nullptr;
     if (!loaded) {
         loadErrors.push_back(path + ": " +
@@ -43,10 +43,14 @@ std::int32_t SceneObject::load(Device* dev, const char* fileName) {
         // is its diffuse colour: surfaces never fall to black in the shade.
         materials[i].ambient = materials[i].diffuse;
         textures[i] = nullptr;
-        if (record.textureFilename && !record.textureFilename->empty()) {
+        const bool named = record.textureFilename && !record.textureFilename->empty();
+        if (named || !record.embeddedTexture.empty()) {
             std::string error;
-            const std::string texturePath = resolveStoredFileName(*record.textureFilename);
-            const auto image = loadImageFile(texturePath, &error);
+            // A picture inside the model file is named after the model.
+            const std::string texturePath =
+                named ? resolveStoredFileName(*record.textureFilename) : path + " (embedded image)";
+            auto image = named ? loadImageFile(texturePath, &error)
+                               : decodeImage(record.embeddedTexture, &error);
             Texture* texture = image ? dev->createTexture(*image) : nullptr;
             if (!texture) {
                 loadErrors.push_back(texturePath + ": " +

@@ -35,6 +35,7 @@ VELBRISK_BUILD_PACKAGES=(
     ninja-build     # ninja, the presets' generator
     pkg-config      # finds SDL2 and epoxy
     libsdl2-dev libepoxy-dev zlib1g-dev libstb-dev libcli11-dev nlohmann-json3-dev
+    libtinygltf-dev # the glTF reader
     librsvg2-dev    # the tool's plan pictures as PNG (brings cairo)
     libgtest-dev libgmock-dev libbenchmark-dev
     libgl1-mesa-dri libegl-mesa0 libegl1 # Mesa's software rasterizer, offscreen GL
@@ -49,7 +50,8 @@ VELBRISK_TEST_PACKAGES=(
     libx11-dev          # Xlib for tests/e2e/send_close
     clang               # clang, clang++ for scripts/fuzz
     libclang-rt-14-dev  # libFuzzer and the sanitizer runtimes
-    libassimp-dev       # tests/xfile/bench_xfile only; skipped without it
+    libassimp-dev       # tests/xfile/bench_xfile and the glTF comparison with Assimp
+    assimp-testmodels   # the public glTF samples tests/gltf reads
     libxml2-utils       # xmllint: the tool's plan must be XML a parser accepts
 )
 

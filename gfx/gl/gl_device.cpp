@@ -500,8 +500,11 @@ Texture* GlDevice::createTexture(const ImageData& image) {
     if (image.width <= 0 || image.height <= 0 ||
         image.rgba.size() < static_cast<std::size_t>(image.width) * image.height * 4)
         return nullptr;
-    // GL would refuse it with an error only, leaving a texture that samples black.
-    if (image.width > d.maxTextureSize || image.height > d.maxTextureSize) return nullptr;
+    // The image readers already stop at kMaxImageDimension; a driver may take
+    // less (GL would refuse it with an error only, leaving a texture that
+    // samples black), and a texture it cannot hold is one that failed to load.
+    const int largest = std::min(kMaxImageDimension, d.maxTextureSize);
+    if (image.width > largest || image.height > largest) return nullptr;
     // Errors left by earlier calls would be blamed on this upload. Each call
     // takes one error flag off; a driver has only a few.
     for (int i = 0; i < 8 && glGetError() != GL_NO_ERROR; ++i) continue;

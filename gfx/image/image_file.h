@@ -9,14 +9,12 @@
 
 #include "gfx/image_data.h"
 
-// Largest width or height we accept from any image file. Textures of the game
-// are far smaller; the cap keeps a lying header from asking for gigabytes.
-inline constexpr int kMaxImageDimension = 16384;
-
 // Decodes BMP, PNG, JPEG, TGA or DDS bytes into RGBA8, rows top first. The
 // decoder is chosen from the leading magic bytes (TGA has none, so anything
-// unrecognised is offered to the TGA reader last). On failure returns nullopt
-// and, when `error` is given, a sentence saying what is wrong.
+// unrecognised is offered to the TGA reader last). Nothing is allocated for
+// the picture before its header's size is found possible for the file (see
+// header_claims.h). On failure returns nullopt and, when `error` is given, a
+// sentence saying what is wrong.
 std::optional<ImageData> decodeImage(std::span<const std::uint8_t> bytes, std::string* error);
 
 // Reads a whole file and decodes it as decodeImage does.

@@ -149,7 +149,7 @@ MeshData buildMeshData(const XScene& scene) {
     for (const XMesh& mesh : scene.meshes) {
         const std::size_t base = out.vertices.size();
         const auto subsetBase = static_cast<std::uint32_t>(out.materials.size());
-        for (const XMaterial& m : mesh.materials) out.materials.push_back({m.material, m.texture});
+        for (const XMaterial& m : mesh.materials) out.materials.push_back({m.material, m.texture, {}});
 
         const Matrix& transform =
             mesh.frame < 0 ? matrixIdentity() : world[static_cast<std::size_t>(mesh.frame)];
@@ -201,7 +201,7 @@ MeshData buildMeshData(const XScene& scene) {
         out.hasColors |= mesh.hasColors;
     }
     if (triangles.empty()) throw XFileError("the file's meshes hold no faces");
-    if (anyList && anyWithoutList) out.materials.push_back({defaultXMaterial(), std::nullopt});
+    if (anyList && anyWithoutList) out.materials.push_back({defaultXMaterial(), std::nullopt, {}});
 
     if (out.materials.empty()) {
         out.indices = std::move(triangles);

@@ -6,14 +6,6 @@
 
 #include "gfx/mesh_data.h"
 
-// The result of reading one .x file: the merged mesh, or why it was refused.
-struct MeshReadResult {
-    bool ok = false;
-    std::string
-        error;  // where and what, e.g. "line 12: face 3: vertex index 9 out of range (8 vertices)"
-    MeshData mesh;
-};
-
 // Reads a DirectX .x file (text, binary with 32- or 64-bit floats, or either
 // one MSZIP-compressed) into one mesh, the way the game's original loader
 // did: every Mesh of the file merged, frame transforms applied, one subset

@@ -49,7 +49,7 @@ while IFS= read -r line; do
     status=1
 done < <(grep -rlE '#include <(epoxy|GL)/' --include='*.h' --include='*.cpp' \
              platform report collision render sim map input app tools gfx/math gfx/xfile \
-             gfx/image gfx/files gfx/headless)
+             gfx/gltf gfx/mesh_file gfx/image gfx/files gfx/headless)
 
 [ $status -eq 0 ] && echo "every include points down"
 exit $status

@@ -16,7 +16,7 @@
 #include "gfx/headless/null_device.h"
 #include "gfx/files/stored_file_name.h"
 #include "gfx/image/image_file.h"
-#include "gfx/xfile/x_reader.h"
+#include "gfx/mesh_file/mesh_file.h"
 #include "report/message_box.h"
 
 namespace {
@@ -55,11 +55,15 @@ class LoadingChecker {
         if (city_.isLibraryFilled(slot)) replacing_ = {slot, city_.getLibraryLine(slot)};
         s.reasons.clear();
         const std::string resolved = resolveStoredFileName(path);
-        const MeshReadResult read = readXFileFromPath(resolved);
+        const MeshReadResult read = readMeshFile(resolved);
         if (!read.ok) {
             s.reasons.push_back(reasonFor(path, resolved, read.error));
         } else {
             for (const MeshMaterial& m : read.mesh.materials) {
+                std::string error;
+                if (!m.embeddedTexture.empty() && !decodeImage(m.embeddedTexture, &error)) {
+                    s.reasons.push_back("texture embedded in " + resolved + ": " + error);
+                }
                 if (!m.textureFilename || m.textureFilename->empty()) continue;
                 const std::string& name = *m.textureFilename;
                 auto known = textures_.find(name);

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "gfx/xfile/x_reader.h"
+#include "gfx/mesh_file/mesh_file.h"
 #include "tools/velbrisk-tool/mesh_report.h"
 
 namespace {
@@ -15,7 +15,7 @@ struct MeshOptions {
 };
 
 int runMesh(const MeshOptions& options) {
-    const MeshReadResult result = readXFileFromPath(options.file);
+    const MeshReadResult result = readMeshFile(options.file);
     if (options.json) {
         std::cout << meshReportJson(options.file, result).dump(2) << '\n';
     } else {
@@ -30,9 +30,9 @@ void addMeshCommand(CLI::App& tool, int& exitStatus) {
     auto options = std::make_shared<MeshOptions>();
     CLI::App* mesh = tool.add_subcommand(
         "mesh",
-        "Read one .x file as the game does and report its vertices, faces, bounds and "
+        "Read one .x, .gltf or .glb file as the game does and report its vertices, faces, bounds and "
         "materials (exit status 1 if the file is rejected)");
-    mesh->add_option("FILE", options->file, ".x mesh file")->required();
+    mesh->add_option("FILE", options->file, "mesh file (.x, .gltf or .glb)")->required();
     mesh->add_flag("--json", options->json, "print the report as JSON");
     mesh->callback([options, &exitStatus] { exitStatus = runMesh(*options); });
 }

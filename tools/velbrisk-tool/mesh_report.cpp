@@ -75,6 +75,9 @@ nlohmann::ordered_json meshReportJson(const std::string& file, const MeshReadRes
         subset["power"] = number(m.power);
         const auto& texture = mesh.materials[i].textureFilename;
         subset["texture"] = texture ? nlohmann::ordered_json(*texture) : nullptr;
+        // glTF can carry its pictures inside the file; .x reports stay as they were.
+        const auto embedded = mesh.materials[i].embeddedTexture.size();
+        if (embedded > 0) subset["embeddedTextureBytes"] = embedded;
         subsets.push_back(std::move(subset));
     }
     report["subsets"] = std::move(subsets);
@@ -107,6 +110,8 @@ std::string meshReportText(const std::string& file, const MeshReadResult& result
             << numberText(m.emissive.b) << '\n'
             << "    power    " << numberText(m.power) << '\n'
             << "    texture  " << (texture ? "\"" + *texture + "\"" : std::string("none")) << '\n';
+        const auto embedded = mesh.materials[i].embeddedTexture.size();
+        if (embedded > 0) out << "    embedded image of " << embedded << " bytes\n";
     }
     return out.str();
 }

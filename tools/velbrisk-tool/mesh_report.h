@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "gfx/xfile/x_reader.h"
+#include "gfx/mesh_data.h"
 
 // The "mesh" report of one read .x file: faces are triangles after polygons
 // were split, one subset per material in file order, positions after the
