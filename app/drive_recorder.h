@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "app/frame_observer.h"
-#include "platform/platform.h"
+#include "platform/keyboard_and_mouse.h"
 
 // Writes a live drive as a replay script: one line per frame with the frame
 // time the game measured, the keys it saw held and the mouse movements it
