@@ -49,7 +49,6 @@ class DriveRecorder : public FrameObserver {
     std::uint32_t eventCount_ = 0;
     InputDevice* mouse_ = nullptr;  // the game's own mouse behind the tap
     std::unique_ptr<MouseTap> tap_;
-    std::uint8_t keyCodes_[16] = {};  // the codes of the script's key names
     char buffer_[kBufferSize];
     std::size_t used_ = 0;
 };
