@@ -23,3 +23,19 @@ std::string enterDataFolder() {
     }
     return {};
 }
+
+WorkingFolderScope::WorkingFolderScope() : start_(fs::current_path()) {}
+
+WorkingFolderScope::WorkingFolderScope(const fs::path& folder) : WorkingFolderScope() {
+    fs::current_path(folder);
+}
+
+WorkingFolderScope::~WorkingFolderScope() {
+    std::error_code ec;
+    fs::current_path(start_, ec);
+}
+
+bool WorkingFolderScope::enter(const fs::path& folder, std::error_code& ec) {
+    fs::current_path(folder, ec);
+    return !ec;
+}

@@ -1,19 +1,7 @@
 #include "app/drive_recorder.h"
 
-#include <iterator>
-
 #include "input/input_manager.h"
-#include "platform/input_script.h"
 #include "platform/key_codes.h"
-
-namespace {
-
-// Every key the script can name, in the order lines list them.
-constexpr const char* kScriptKeys[] = {"Left", "Right", "Up", "Down",  "RControl", "F1",
-                                       "F2",   "F3",    "F4", "F5",    "F6",       "F7",
-                                       "F8",   "V",     "P",  "Escape"};
-
-}  // namespace
 
 // Stands in front of the game's mouse and notes each event the game reads.
 class DriveRecorder::MouseTap : public InputDevice {
@@ -41,9 +29,6 @@ class DriveRecorder::MouseTap : public InputDevice {
 };
 
 DriveRecorder::DriveRecorder(std::FILE* out) : out_(out) {
-    static_assert(std::size(kScriptKeys) == std::size(decltype(keyCodes_){}));
-    for (std::size_t i = 0; i < std::size(kScriptKeys); ++i)
-        keyCodes_[i] = keyCodeForScriptName(kScriptKeys[i]);
     used_ = static_cast<std::size_t>(
         std::snprintf(buffer_, kBufferSize,
                       "# a drive recorded by velbrisk --record: frame dt=seconds keys "
@@ -75,9 +60,9 @@ void DriveRecorder::endFrame(float frameTime) {
     const std::size_t room = kBufferSize - used_;
     // Nine digits give back the very float the frame used.
     int n = std::snprintf(line, room, "%d dt=%.9g", frame_, static_cast<double>(frameTime));
-    for (std::size_t i = 0; i < std::size(kScriptKeys); ++i) {
-        if (g_keyState[keyCodes_[i]] & kKeyDown)
-            n += std::snprintf(line + n, room - static_cast<std::size_t>(n), " %s", kScriptKeys[i]);
+    for (const NamedKey& key : kScriptKeys) {
+        if (g_keyState[key.code] & kKeyDown)
+            n += std::snprintf(line + n, room - static_cast<std::size_t>(n), " %s", key.name);
     }
     for (std::uint32_t i = 0; i < eventCount_; ++i) {
         n += std::snprintf(line + n, room - static_cast<std::size_t>(n), " %s=%d",

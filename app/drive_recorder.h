@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "app/frame_observer.h"
-#include "platform/platform.h"
+#include "platform/keyboard_and_mouse.h"
 
 // Writes a live drive as a replay script: one line per frame with the frame
 // time the game measured, the keys it saw held and the mouse movements it
@@ -49,7 +49,6 @@ class DriveRecorder : public FrameObserver {
     std::uint32_t eventCount_ = 0;
     InputDevice* mouse_ = nullptr;  // the game's own mouse behind the tap
     std::unique_ptr<MouseTap> tap_;
-    std::uint8_t keyCodes_[16] = {};  // the codes of the script's key names
     char buffer_[kBufferSize];
     std::size_t used_ = 0;
 };

@@ -1,12 +1,15 @@
 #include "app/game.h"
 #include "app/globals.h"
 #include "gfx/device.h"
+#include "platform/platform.h"
 
 void renderFrame(float frameTime) {
     g_observers.beginFrame(frameTime);
     if (g_input) {
         g_input->readKeyboard();
         g_input->readMouse();
+        // Escape: the loop ends once this frame is over.
+        if (g_input->quitRequested()) g_platform->requestQuit(0);
     }
     g_observers.afterInput();
     // Without a device (its start-up failed and was reported) there is

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "gfx/render_window.h"
-#include "platform/platform.h"
+#include "platform/game_window.h"
 
 // Lets the graphics device draw into the platform's window.
 class PlatformRenderWindow : public RenderWindow {
   public:
-    explicit PlatformRenderWindow(Platform& platform) : platform_(platform) {}
+    explicit PlatformRenderWindow(GameWindow& window) : platform_(window) {}
     bool createContext() override { return platform_.createGLContext(); }
     void destroyContext() override { platform_.destroyGLContext(); }
     bool hasWindow() const override { return platform_.hasWindow(); }
@@ -16,5 +16,5 @@ class PlatformRenderWindow : public RenderWindow {
     void swap() override { platform_.swapBuffers(); }
 
   private:
-    Platform& platform_;
+    GameWindow& platform_;
 };

@@ -4,61 +4,86 @@
 
 namespace {
 
-void put(std::FILE* out, float v) {
-    std::fprintf(out, ",%.9g", static_cast<double>(v));
+// One column of the CSV, or four (name0 .. name3) when it is per wheel. The
+// header and every row are written from this one table, so they cannot
+// drift apart; the order is the one other programs rely on.
+struct Column {
+    const char* name;
+    bool perWheel;
+    bool whole;  // printed as an integer, not a float
+    double (*read)(int frame, float frameTime, int wheel);
+};
+
+double f(float v) {
+    return static_cast<double>(v);
 }
+
+constexpr Column kColumns[] = {
+    {"frame", false, true, [](int frame, float, int) { return double(frame); }},
+    {"dt", false, false, [](int, float dt, int) { return f(dt); }},
+    {"driving", false, true,
+     [](int, float, int) { return g_input && !g_input->isDrivingCar() ? 0.0 : 1.0; }},
+    {"car_x", false, false, [](int, float, int) { return f(g_car.getPosition().x); }},
+    {"car_y", false, false, [](int, float, int) { return f(g_car.getPosition().y); }},
+    {"car_z", false, false, [](int, float, int) { return f(g_car.getPosition().z); }},
+    {"car_yaw", false, false, [](int, float, int) { return f(g_car.getYaw()); }},
+    {"car_vx", false, false, [](int, float, int) { return f(g_car.getVelocity().x); }},
+    {"car_vz", false, false, [](int, float, int) { return f(g_car.getVelocity().z); }},
+    {"car_speed", false, false, [](int, float, int) { return f(g_car.getSpeed()); }},
+    {"car_yaw_rate", false, false, [](int, float, int) { return f(g_car.getYawRate()); }},
+    {"car_throttle", false, false, [](int, float, int) { return f(g_car.getThrottle()); }},
+    {"car_steering", false, false, [](int, float, int) { return f(g_car.getSteeringAngle()); }},
+    {"car_spin", true, false, [](int, float, int w) { return f(g_car.getWheelSpin(w)); }},
+    {"car_slip_ratio", true, false,
+     [](int, float, int w) { return f(g_car.getWheelSlipRatio(w)); }},
+    {"car_slip_angle", true, false,
+     [](int, float, int w) { return f(g_car.getWheelSlipAngle(w)); }},
+    {"car_fx", true, false,
+     [](int, float, int w) { return f(g_car.getWheelLongitudinalForce(w)); }},
+    {"car_fy", true, false, [](int, float, int w) { return f(g_car.getWheelLateralForce(w)); }},
+    {"walker_x", false, false, [](int, float, int) { return f(g_walker.getPosition().x); }},
+    {"walker_y", false, false, [](int, float, int) { return f(g_walker.getPosition().y); }},
+    {"walker_z", false, false, [](int, float, int) { return f(g_walker.getPosition().z); }},
+    {"walker_yaw", false, false, [](int, float, int) { return f(g_walker.getRotation().y); }},
+    {"walker_pitch", false, false, [](int, float, int) { return f(g_walker.getRotation().x); }},
+    {"camera_mode", false, true, [](int, float, int) { return double(g_camera.getMode()); }},
+    {"eye_x", false, false, [](int, float, int) { return f(g_camera.getEye().x); }},
+    {"eye_y", false, false, [](int, float, int) { return f(g_camera.getEye().y); }},
+    {"eye_z", false, false, [](int, float, int) { return f(g_camera.getEye().z); }},
+    {"target_x", false, false, [](int, float, int) { return f(g_camera.getTarget().x); }},
+    {"target_y", false, false, [](int, float, int) { return f(g_camera.getTarget().y); }},
+    {"target_z", false, false, [](int, float, int) { return f(g_camera.getTarget().z); }},
+};
+
+constexpr int kWheels = 4;
 
 }  // namespace
 
 void TelemetryWriter::writeHeader() {
-    std::fputs(
-        "frame,dt,driving,"
-        "car_x,car_y,car_z,car_yaw,car_vx,car_vz,car_speed,car_yaw_rate,"
-        "car_throttle,car_steering,"
-        "car_spin0,car_spin1,car_spin2,car_spin3,"
-        "car_slip_ratio0,car_slip_ratio1,car_slip_ratio2,car_slip_ratio3,"
-        "car_slip_angle0,car_slip_angle1,car_slip_angle2,car_slip_angle3,"
-        "car_fx0,car_fx1,car_fx2,car_fx3,car_fy0,car_fy1,car_fy2,car_fy3,"
-        "walker_x,walker_y,walker_z,walker_yaw,walker_pitch,"
-        "camera_mode,eye_x,eye_y,eye_z,target_x,target_y,target_z\n",
-        out_);
+    const char* separator = "";
+    for (const Column& c : kColumns) {
+        for (int w = 0; w < (c.perWheel ? kWheels : 1); ++w) {
+            std::fprintf(out_, "%s%s", separator, c.name);
+            if (c.perWheel) std::fprintf(out_, "%d", w);
+            separator = ",";
+        }
+    }
+    std::fputc('\n', out_);
 }
 
 void TelemetryWriter::writeRow(int frame, float frameTime) {
-    std::fprintf(out_, "%d,%.9g,%d", frame, static_cast<double>(frameTime),
-                 g_input && !g_input->isDrivingCar() ? 0 : 1);
-    const Vector3 p = g_car.getPosition();
-    const Vector3 v = g_car.getVelocity();
-    put(out_, p.x);
-    put(out_, p.y);
-    put(out_, p.z);
-    put(out_, g_car.getYaw());
-    put(out_, v.x);
-    put(out_, v.z);
-    put(out_, g_car.getSpeed());
-    put(out_, g_car.getYawRate());
-    put(out_, g_car.getThrottle());
-    put(out_, g_car.getSteeringAngle());
-    for (int i = 0; i < 4; ++i) put(out_, g_car.getWheelSpin(i));
-    for (int i = 0; i < 4; ++i) put(out_, g_car.getWheelSlipRatio(i));
-    for (int i = 0; i < 4; ++i) put(out_, g_car.getWheelSlipAngle(i));
-    for (int i = 0; i < 4; ++i) put(out_, g_car.getWheelLongitudinalForce(i));
-    for (int i = 0; i < 4; ++i) put(out_, g_car.getWheelLateralForce(i));
-    const Vector3 w = g_walker.getPosition();
-    const Vector3 r = g_walker.getRotation();
-    put(out_, w.x);
-    put(out_, w.y);
-    put(out_, w.z);
-    put(out_, r.y);
-    put(out_, r.x);
-    std::fprintf(out_, ",%d", g_camera.getMode());
-    const Vector3 eye = g_camera.getEye();
-    const Vector3 target = g_camera.getTarget();
-    put(out_, eye.x);
-    put(out_, eye.y);
-    put(out_, eye.z);
-    put(out_, target.x);
-    put(out_, target.y);
-    put(out_, target.z);
+    const char* separator = "";
+    for (const Column& c : kColumns) {
+        for (int w = 0; w < (c.perWheel ? kWheels : 1); ++w) {
+            const double v = c.read(frame, frameTime, w);
+            // Integers exactly; floats with the nine digits that give the
+            // very 32-bit value back.
+            if (c.whole)
+                std::fprintf(out_, "%s%d", separator, static_cast<int>(v));
+            else
+                std::fprintf(out_, "%s%.9g", separator, v);
+            separator = ",";
+        }
+    }
     std::fputc('\n', out_);
 }

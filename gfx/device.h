@@ -5,6 +5,7 @@
 
 #include "gfx/material.h"
 #include "gfx/math/matrix.h"
+#include "gfx/transforms.h"
 
 struct MeshData;
 struct ImageData;
@@ -13,10 +14,6 @@ struct ImageData;
 using Result = std::int32_t;
 inline constexpr Result kOk = 0;
 inline constexpr Result kFail = static_cast<Result>(0x80004005u);
-
-// The three matrices a draw goes through: object to world, world to eye, eye
-// to clip space.
-enum class Transform { World, View, Projection };
 
 // Switches and levels that stay set until changed: the depth test, depth
 // writes, and the global ambient light (an ARGB colour, black at first).
@@ -49,6 +46,14 @@ struct FrameDrawWork {
 // The drawing interface the game sees: the fixed-function subset of the
 // old device it was written against. The OpenGL device draws; the recording
 // device logs calls for tests; the null device does nothing, fast.
+//
+// Background draws: a draw made with the depth test off before anything else
+// since a clear to the far depth (the sky dome's) is behind everything, so a
+// device may hold it back and draw it last, at the end of the scene (or
+// before a read-back, a light or ambient change, or a later draw that could
+// not keep it out), only where nothing else was drawn. The picture is the
+// one drawing it first would give. A draw with the depth test off later in
+// the scene is an overlay and lands over everything.
 class Device {
   public:
     virtual ~Device() = default;

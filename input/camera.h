@@ -34,7 +34,6 @@ class Camera {
 
     Vector3 getEye() const { return eye; }
     Vector3 getTarget() const { return target; }
-    Vector3 getUp() const { return up; }
     const Matrix& getView() const { return view; }
     const Matrix& getProjection() const { return projection; }
 

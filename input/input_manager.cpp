@@ -4,7 +4,7 @@
 
 #include "input/camera.h"
 #include "platform/key_codes.h"
-#include "platform/platform.h"
+#include "report/message_box.h"
 #include "sim/car.h"
 #include "sim/walker.h"
 
@@ -19,17 +19,17 @@ bool down(std::uint8_t code) {
 
 }  // namespace
 
-InputManager::InputManager(Platform* p, Car& c, Walker& w, Camera& cam)
-    : platform(p), car(c), walker(w), camera(cam) {}
+InputManager::InputManager(KeyboardAndMouse* p, Car& c, Walker& w, Camera& cam)
+    : devices(p), car(c), walker(w), camera(cam) {}
 
 void InputManager::report(Result result, const char* text) {
-    if (result != kInputOk) platform->messageBox(true, text, "Erreur critique");
+    if (result != kInputOk) showMessageBox(true, text, "Erreur critique");
 }
 
 // Steps that need a device whose creation failed are skipped: the device does
 // not exist, and its failure has already been reported.
 int InputManager::createDevices() {
-    const Result created = platform->openInput();
+    const Result created = devices->openInput();
     report(created, "Impossible de créer objet DirectInput");
     inputSystem = created == kInputOk;
     setUpKeyboard();
@@ -39,7 +39,7 @@ int InputManager::createDevices() {
 
 void InputManager::setUpKeyboard() {
     if (inputSystem) {
-        keyboard = platform->createInputDevice(InputDeviceKind::Keyboard);
+        keyboard = devices->createInputDevice(InputDeviceKind::Keyboard);
         report(keyboard ? kInputOk : kInputGenericFailure,
                "Impossible d'obtenir le device clavier");
     }
@@ -54,7 +54,7 @@ void InputManager::setUpKeyboard() {
 
 void InputManager::setUpMouse() {
     if (inputSystem) {
-        g_mouse = platform->createInputDevice(InputDeviceKind::Mouse);
+        g_mouse = devices->createInputDevice(InputDeviceKind::Mouse);
         report(g_mouse ? kInputOk : kInputGenericFailure,
                "Impossible d'obtenir le device de la souris");
     }
@@ -88,7 +88,7 @@ void InputManager::readKeyboard() {
         if (drivingCar) car.applyHandbrake(false);
         drivingCar = !drivingCar;
     }
-    if (down(Key::Escape)) platform->requestQuit(0);
+    quitAsked = down(Key::Escape);
 }
 
 void InputManager::applyDrivingKeys() {

@@ -14,30 +14,6 @@
 
 namespace {
 
-struct NamedKey {
-    const char* name;
-    std::uint8_t code;
-};
-
-constexpr NamedKey kScriptKeys[] = {
-    {"Left", Key::Left},
-    {"Right", Key::Right},
-    {"Up", Key::Up},
-    {"Down", Key::Down},
-    {"RControl", Key::RControl},
-    {"F1", Key::F1},
-    {"F2", Key::F2},
-    {"F3", Key::F3},
-    {"F4", Key::F4},
-    {"F5", Key::F5},
-    {"F6", Key::F6},
-    {"F7", Key::F7},
-    {"F8", Key::F8},
-    {"V", Key::V},
-    {"P", Key::P},
-    {"Escape", Key::Escape},
-};
-
 // The bit of a script key in a span's key set, -1 for any other code.
 int keyBit(std::uint8_t code) {
     for (std::size_t i = 0; i < std::size(kScriptKeys); ++i)

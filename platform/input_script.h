@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/platform.h"
+#include "platform/keyboard_and_mouse.h"
 
 // Scripted input for replays and tests: ranges of frames that hold keys,
 // queue mouse events and set the frame time. Ranges may overlap; what covers

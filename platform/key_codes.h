@@ -25,3 +25,27 @@ inline constexpr std::uint8_t Down = 0xD0;
 }  // namespace Key
 
 inline constexpr std::uint8_t kKeyDown = 0x80;
+
+// Every key a replay script can name, in the order a recorded line lists them.
+struct NamedKey {
+    const char* name;
+    std::uint8_t code;
+};
+inline constexpr NamedKey kScriptKeys[] = {
+    {"Left", Key::Left},
+    {"Right", Key::Right},
+    {"Up", Key::Up},
+    {"Down", Key::Down},
+    {"RControl", Key::RControl},
+    {"F1", Key::F1},
+    {"F2", Key::F2},
+    {"F3", Key::F3},
+    {"F4", Key::F4},
+    {"F5", Key::F5},
+    {"F6", Key::F6},
+    {"F7", Key::F7},
+    {"F8", Key::F8},
+    {"V", Key::V},
+    {"P", Key::P},
+    {"Escape", Key::Escape},
+};

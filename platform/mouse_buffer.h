@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/platform.h"
+#include "platform/keyboard_and_mouse.h"
 
 // The mouse's event buffer: holds at most `kMouseBufferSize` events in
 // arrival order; events that arrive while it is full are dropped, so the

@@ -31,13 +31,11 @@ class Car : public SceneObject {
     void simulate(float dt);
 
     // Read-only views for telemetry, tools and tests.
-    Vector3 getPreviousVelocity() const { return previousVelocity; }
     Vector3 getLocalVelocity() const { return localVelocity; }
     Vector3 getAcceleration() const { return acceleration; }
     Vector3 getPreviousAcceleration() const { return previousAcceleration; }
     float getWheelSpin(int wheel) const { return wheelSpin[wheel]; }
     float getWheelSpinRate(int wheel) const { return wheelSpinRate[wheel]; }
-    float getWheelLoad(int wheel) const { return wheelLoad[wheel]; }
     float getWheelLateralForce(int wheel) const { return wheelLateralForce[wheel]; }
     float getWheelLongitudinalForce(int wheel) const { return wheelLongitudinalForce[wheel]; }
     float getWheelSlipRatio(int wheel) const { return wheelSlipRatio[wheel]; }
@@ -47,10 +45,8 @@ class Car : public SceneObject {
     float getPreviousYawRate() const { return previousYawRate; }
     float getYawRate() const { return yawRate; }
     float getThrottle() const { return throttle; }
-    bool isThrottleHeld() const { return throttleHeld; }
     float getHandbrake() const { return handbrake; }
     bool isHandbrakeOn() const { return handbrakeOn; }
-    bool isSteeringHeld() const { return steeringHeld; }
 
   private:
     Vector3 previousVelocity{0, 0, 0};

@@ -113,7 +113,7 @@ class GlTexture : public Texture {
 // It reaches GL only when something is drawn, so that a draw held back (see
 // PendingDraw) can carry its own copy.
 struct DrawState {
-    Matrix world = matrixIdentity(), view = matrixIdentity(), projection = matrixIdentity();
+    Transforms transforms;
     ColorValue diffuse{1, 1, 1, 1}, ambient{0, 0, 0, 0}, emissive{0, 0, 0, 0};
     GLuint texture = 0;
 };
@@ -197,9 +197,10 @@ namespace {
 void sendState(GlDevice::Impl& d, const DrawState& s) {
     StateCache& cache = d.cache;
     d.work.uniformUploads +=
-        uploadMatrix(d.uWorld, s.world, cache.world, cache.worldValid) +
-        uploadMatrix(d.uView, s.view, cache.view, cache.viewValid) +
-        uploadMatrix(d.uProjection, s.projection, cache.projection, cache.projectionValid) +
+        uploadMatrix(d.uWorld, s.transforms.world, cache.world, cache.worldValid) +
+        uploadMatrix(d.uView, s.transforms.view, cache.view, cache.viewValid) +
+        uploadMatrix(d.uProjection, s.transforms.projection, cache.projection,
+                     cache.projectionValid) +
         uploadColor(d.uDiffuse, s.diffuse, cache.diffuse) +
         uploadColor(d.uAmbient, s.ambient, cache.ambient) +
         uploadColor(d.uEmissive, s.emissive, cache.emissive);
@@ -362,30 +363,11 @@ Result GlDevice::present() {
 }
 
 void GlDevice::setTransform(Transform state, const Matrix& m) {
-    DrawState& current = impl_->current;
-    switch (state) {
-        case Transform::World:
-            current.world = m;
-            break;
-        case Transform::View:
-            current.view = m;
-            break;
-        case Transform::Projection:
-            current.projection = m;
-            break;
-    }
+    impl_->current.transforms[state] = m;
 }
 
 Matrix GlDevice::getTransform(Transform state) const {
-    switch (state) {
-        case Transform::World:
-            return impl_->current.world;
-        case Transform::View:
-            return impl_->current.view;
-        case Transform::Projection:
-            return impl_->current.projection;
-    }
-    return matrixIdentity();
+    return impl_->current.transforms[state];
 }
 
 void GlDevice::setRenderSetting(RenderSetting state, std::uint32_t value) {

@@ -30,29 +30,11 @@ Result NullDevice::endScene() {
 }
 
 void NullDevice::setTransform(Transform state, const Matrix& m) {
-    switch (state) {
-        case Transform::World:
-            world_ = m;
-            break;
-        case Transform::View:
-            view_ = m;
-            break;
-        case Transform::Projection:
-            projection_ = m;
-            break;
-    }
+    transforms_[state] = m;
 }
 
 Matrix NullDevice::getTransform(Transform state) const {
-    switch (state) {
-        case Transform::World:
-            return world_;
-        case Transform::View:
-            return view_;
-        case Transform::Projection:
-            return projection_;
-    }
-    return matrixIdentity();
+    return transforms_[state];
 }
 
 void NullDevice::setRenderSetting(RenderSetting state, std::uint32_t value) {

@@ -32,9 +32,7 @@ class NullDevice : public Device {
     std::size_t liveResources() const { return meshes_.size() + textures_.size(); }
 
   protected:
-    Matrix world_ = matrixIdentity();
-    Matrix view_ = matrixIdentity();
-    Matrix projection_ = matrixIdentity();
+    Transforms transforms_;
     std::uint32_t depthTest_ = 1;
     std::uint32_t depthWrite_ = 1;
     std::uint32_t ambient_ = 0;

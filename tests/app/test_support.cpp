@@ -11,15 +11,6 @@
 
 namespace fs = std::filesystem;
 
-ScopedWorkingDirectory::ScopedWorkingDirectory(const fs::path& dir)
-    : previous_(fs::current_path()) {
-    fs::current_path(dir);
-}
-
-ScopedWorkingDirectory::~ScopedWorkingDirectory() {
-    fs::current_path(previous_);
-}
-
 TempFolder::TempFolder() {
     static std::atomic<int> counter{0};
     path_ = fs::temp_directory_path() /

@@ -4,18 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "app/data_folder.h"
 #include "app/scripted_run.h"
 #include "gfx/headless/recording_device.h"
 
 // Changes the working directory for the life of the object.
-class ScopedWorkingDirectory {
-  public:
-    explicit ScopedWorkingDirectory(const std::filesystem::path& dir);
-    ~ScopedWorkingDirectory();
-
-  private:
-    std::filesystem::path previous_;
-};
+using ScopedWorkingDirectory = WorkingFolderScope;
 
 // A fresh empty folder under the system's temporary folder, removed at the end.
 class TempFolder {

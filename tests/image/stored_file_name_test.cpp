@@ -5,7 +5,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
+
+#include "app/data_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -15,7 +18,6 @@ namespace {
 class DataPathTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        previous_ = fs::current_path();
         // Unique per process and test: other build folders may run these at the same time.
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         root_ = fs::path(::testing::TempDir()) /
@@ -26,15 +28,16 @@ class DataPathTest : public ::testing::Test {
         touch(root_ / "Objets" / "Cars" / "Body.PNG");
         touch(root_ / "maps" / "road.png");
         touch(root_ / "maps" / "ROAD.png");
-        fs::current_path(root_);
+        inRoot_.emplace(root_);
     }
     void TearDown() override {
-        fs::current_path(previous_);
+        inRoot_.reset();
         fs::remove_all(root_);
     }
     static void touch(const fs::path& p) { std::ofstream(p) << "x"; }
 
-    fs::path previous_, root_;
+    fs::path root_;
+    std::optional<WorkingFolderScope> inRoot_;
 };
 
 TEST_F(DataPathTest, StoredNamesResolveTheWayWindowsFoundThem) {

@@ -80,27 +80,9 @@ class FakeDevice : public InputDevice {
     int mouseReads = 0;
 };
 
-// A platform that hands out the two fake devices and records quit requests.
-class FakePlatform : public Platform {
+// The keyboard-and-mouse seam, handing out the two fake devices.
+class FakeKeyboardAndMouse : public KeyboardAndMouse {
   public:
-    bool createWindow(const char*, int, int, int, int) override { return true; }
-    bool hasWindow() const override { return true; }
-    void clientSize(int& w, int& h) const override { w = 800, h = 600; }
-    void destroyWindow() override {}
-    bool createGLContext() override { return false; }
-    void destroyGLContext() override {}
-    void drawableSize(int& w, int& h) const override { w = 800, h = 600; }
-    void setSwapInterval(int) override {}
-    void swapBuffers() override {}
-    bool pollEvent(WindowEvent&) override { return false; }
-    void requestQuit(int) override { ++quits; }
-    bool counterFrequency(std::int64_t& f) override {
-        f = 0;
-        return false;
-    }
-    std::int64_t counterTicks() override { return 0; }
-    std::uint32_t milliseconds() override { return 0; }
-    void messageBox(bool, const char* text, const char*) override { boxes.push_back(text); }
     Result openInput() override { return kInputOk; }
     InputDevice* createInputDevice(InputDeviceKind kind) override {
         return kind == InputDeviceKind::Keyboard ? &keyboard : &mouse;
@@ -108,12 +90,10 @@ class FakePlatform : public Platform {
 
     FakeDevice keyboard;
     FakeDevice mouse;
-    std::vector<std::string> boxes;
-    int quits = 0;
 };
 
 struct Rig {
-    FakePlatform platform;
+    FakeKeyboardAndMouse platform;
     Car car;
     Walker walker;
     Camera camera;
@@ -137,9 +117,20 @@ TEST(InputManager, AFailedKeyboardReadKeepsTheLastKeyState) {
         // The up arrow of the first read counts again; the failed read's
         // buffer (every key down) never reaches the key tables.
         EXPECT_FLOAT_EQ(rig.car.getThrottle(), 0.2f) << failure;
-        EXPECT_EQ(rig.platform.quits, 0) << failure;
+        EXPECT_FALSE(rig.input.quitRequested()) << failure;
         EXPECT_TRUE(rig.input.isDrivingCar()) << failure;
     }
+}
+
+TEST(InputManager, EscapeAsksToQuitForTheReadsThatSeeItDown) {
+    Rig rig;
+    rig.platform.keyboard.keyReads = {{kInputOk, {}}, {kInputOk, {Key::Escape}}, {kInputOk, {}}};
+    std::vector<bool> asked;
+    for (int i = 0; i < 3; ++i) {
+        rig.frame();
+        asked.push_back(rig.input.quitRequested());
+    }
+    EXPECT_EQ(asked, (std::vector<bool>{false, true, false}));
 }
 
 TEST(InputManager, ALostKeyboardIsHeldAgainAndReadOnceMore) {

@@ -5,16 +5,15 @@
 #include <filesystem>
 #include <memory>
 
+#include "app/data_folder.h"
 #include "gfx/headless/null_device.h"
 #include "map/city_map.h"
 
 namespace {
 
 // The map files name their meshes relative to the data folder.
-struct InDataFolder {
-    std::filesystem::path previous = std::filesystem::current_path();
-    InDataFolder() { std::filesystem::current_path(VELBRISK_DATA_DIR); }
-    ~InDataFolder() { std::filesystem::current_path(previous); }
+struct InDataFolder : WorkingFolderScope {
+    InDataFolder() : WorkingFolderScope(VELBRISK_DATA_DIR) {}
 };
 
 void BM_ReadMapFiles(benchmark::State& state) {

@@ -1,9 +1,6 @@
 #include "tools/velbrisk-tool/data_folder_scope.h"
 
-#include "app/data_folder.h"
-
-DataFolderScope::DataFolderScope(const std::string& folder)
-    : start_(std::filesystem::current_path()) {
+DataFolderScope::DataFolderScope(const std::string& folder) {
     if (folder.empty()) {
         if (enterDataFolder().empty()) error_ = "the game's data folder was not found; give --data";
         return;
@@ -13,11 +10,5 @@ DataFolderScope::DataFolderScope(const std::string& folder)
         error_ = "'" + folder + "' is not a folder";
         return;
     }
-    std::filesystem::current_path(folder, ec);
-    if (ec) error_ = "cannot enter '" + folder + "': " + ec.message();
-}
-
-DataFolderScope::~DataFolderScope() {
-    std::error_code ec;
-    std::filesystem::current_path(start_, ec);
+    if (!folder_.enter(folder, ec)) error_ = "cannot enter '" + folder + "': " + ec.message();
 }

@@ -1,7 +1,8 @@
 #pragma once
 
-#include <filesystem>
 #include <string>
+
+#include "app/data_folder.h"
 
 // The map files and the meshes they name are looked up relative to the
 // working directory, as in the game. A subcommand that reads them moves into
@@ -12,14 +13,11 @@ class DataFolderScope {
     // `folder` empty: the game's own data folder. ok() says whether it worked;
     // error() then says why, for the user.
     explicit DataFolderScope(const std::string& folder);
-    ~DataFolderScope();
-    DataFolderScope(const DataFolderScope&) = delete;
-    DataFolderScope& operator=(const DataFolderScope&) = delete;
 
     bool ok() const { return error_.empty(); }
     const std::string& error() const { return error_; }
 
   private:
-    std::filesystem::path start_;
+    WorkingFolderScope folder_;
     std::string error_;
 };

@@ -89,13 +89,7 @@ int runReplay(const ReplayArgs& args) {
 
     // Output paths are taken relative to where the tool was started, before
     // the run moves into the data folder; the folder is left again at the end.
-    struct RestoreWorkingDirectory {
-        fs::path start = fs::current_path();
-        ~RestoreWorkingDirectory() {
-            std::error_code ec;
-            fs::current_path(start, ec);
-        }
-    } restore;
+    WorkingFolderScope workingFolder;
     const fs::path telemetryPath =
         args.telemetry.empty() ? fs::path() : fs::absolute(args.telemetry);
     const fs::path shotsPath =
@@ -106,7 +100,12 @@ int runReplay(const ReplayArgs& args) {
                          args.data.c_str());
             return 2;
         }
-        fs::current_path(args.data);
+        std::error_code ec;
+        if (!workingFolder.enter(args.data, ec)) {
+            std::fprintf(stderr, "replay: cannot enter '%s': %s\n", args.data.c_str(),
+                         ec.message().c_str());
+            return 1;
+        }
     } else if (enterDataFolder().empty()) {
         std::fprintf(stderr, "replay: the game's data folder was not found; give --data\n");
         return 1;

@@ -7,16 +7,9 @@
 
 namespace {
 
-double percentile(std::vector<double> values, double p) {
-    if (values.empty()) return 0;
-    std::sort(values.begin(), values.end());
-    const auto i = static_cast<std::size_t>(p * static_cast<double>(values.size() - 1) + 0.5);
-    return values[std::min(i, values.size() - 1)];
-}
-
 // The median of an even count is the mean of the middle two; other
 // percentiles take the nearest rank, as the usual frame-time reports do.
-double percentileNearestRank(std::vector<double> values, double p) {
+double percentile(std::vector<double> values, double p) {
     const std::size_t n = values.size();
     if (n == 0) return 0;
     std::sort(values.begin(), values.end());
@@ -45,8 +38,7 @@ void printDrawnFigures(const DrawnFrameTimer& timer, int warmup) {
     const std::vector<double> measured(drawn.begin() + static_cast<std::ptrdiff_t>(skip),
                                        drawn.end());
     std::printf("drawn frame time: median %.3f ms, 95th percentile %.3f ms over %zu frames\n",
-                percentileNearestRank(measured, 0.5) * 1e3,
-                percentileNearestRank(measured, 0.95) * 1e3, measured.size());
+                percentile(measured, 0.5) * 1e3, percentile(measured, 0.95) * 1e3, measured.size());
     if (!timer.lastWork()) return;
     const FrameDrawWork& w = *timer.lastWork();
     std::printf(
