@@ -5,7 +5,7 @@
 DataFolderScope::DataFolderScope(const std::string& folder)
     : start_(std::filesystem::current_path()) {
     if (folder.empty()) {
-        if (enterDataFolder().empty()) error_ = "the game's data folder was not found; give --data";
+        if (!enterDataFolder()) error_ = "the game's data folder was not found; give --data";
         return;
     }
     std::error_code ec;

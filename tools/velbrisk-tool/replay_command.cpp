@@ -107,7 +107,7 @@ int runReplay(const ReplayArgs& args) {
             return 2;
         }
         fs::current_path(args.data);
-    } else if (enterDataFolder().empty()) {
+    } else if (!enterDataFolder()) {
         std::fprintf(stderr, "replay: the game's data folder was not found; give --data\n");
         return 1;
     }
