@@ -78,13 +78,16 @@ bool makeUserFolder(const fs::path& folder, std::string& error) {
         made /= part;
         if (fs::is_directory(made, ec)) continue;
         if (!fs::create_directory(made, ec) && ec) {
-            error = "cannot make '" + made.string() + "': " + ec.message();
+            error.assign("cannot make '").append(made.string()).append("': ").append(ec.message());
             return false;
         }
         fs::permissions(made, fs::perms::owner_all, ec);
     }
     if (!fs::is_directory(folder, ec)) {
-        error = "'" + folder.string() + "' is not a folder";
+        // Path first: GCC 12 at -O3 takes a short literal put before a
+        // string for an overlapping copy (a false -Wrestrict).
+        error = folder.string();
+        error += " is not a folder";
         return false;
     }
     return true;

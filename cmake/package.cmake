@@ -1,5 +1,7 @@
 # The Debian package, made by CPack from the install rules:
 #   cmake --workflow --preset package   ->   build/package/velbrisk_<version>_<arch>.deb
+# The package preset puts the programs in /usr/games, as Debian does with
+# games; the data stays in /usr/share/velbrisk, found from there the same way.
 # Its dependencies are read from the programs' own libraries (dpkg-shlibdeps).
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME velbrisk)

@@ -50,6 +50,8 @@ VELBRISK_TEST_PACKAGES=(
     clang               # clang, clang++ for scripts/fuzz
     libclang-rt-14-dev  # libFuzzer and the sanitizer runtimes
     libassimp-dev       # tests/xfile/bench_xfile only; skipped without it
+    desktop-file-utils  # desktop-file-validate, tests/dist
+    appstream           # appstreamcli validate, tests/dist
 )
 
 # Only for scripts/bench: the two reference renderers it builds out of tree
@@ -61,4 +63,14 @@ VELBRISK_BENCH_PACKAGES=(
     mesa-utils       # glxinfo: the GL renderer in the report
     xvfb x11-utils   # a private X server for the windowed runs
     linux-perf       # perf, for profiling a frame
+)
+
+# Only for scripts/test-package: the Debian package, checked and installed.
+VELBRISK_PACKAGE_PACKAGES=(
+    dpkg-dev            # dpkg-shlibdeps: the package's dependencies
+    help2man            # the man pages, from each program's --help
+    lintian             # checks the package
+    desktop-file-utils  # desktop-file-validate
+    appstream           # appstreamcli validate
+    xvfb x11-utils xdotool x11-apps  # the installed game in a window
 )
