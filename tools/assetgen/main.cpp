@@ -49,7 +49,14 @@ int main(int argc, char** argv) {
                       ->type_name("DIR");
     data->excludes(icons);
     app.require_option(1);
-    CLI11_PARSE(app, argc, argv);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::Success& e) {  // --help, --version
+        return app.exit(e);
+    } catch (const CLI::ParseError& e) {
+        app.exit(e);
+        return 2;  // bad arguments, as the game and velbrisk-tool answer them
+    }
     if (!iconFolder.empty()) return writeIcons(iconFolder);
 
     const auto files = generateAssets();
