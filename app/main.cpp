@@ -1,9 +1,10 @@
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
+#include <iostream>
 #include <memory>
 #include <string>
 
+#include "app/command_line.h"
 #include "app/data_folder.h"
 #include "app/drive_recorder.h"
 #include "app/game.h"
@@ -18,15 +19,6 @@ struct Outputs {
     std::unique_ptr<TelemetryWriter> telemetryWriter;
 };
 
-int usage(const char* problem) {
-    if (problem) std::fprintf(stderr, "velbrisk: %s\n", problem);
-    std::fprintf(stderr,
-                 "usage: velbrisk [--record SCRIPT] [--telemetry FILE.csv]\n"
-                 "  --record     write the drive as a replay script (velbrisk-tool replay)\n"
-                 "  --telemetry  write one CSV row per frame, as the replay tool does\n");
-    return problem ? 2 : 0;
-}
-
 // Output files are opened before the game moves into its data folder, so
 // relative names mean where the game was started.
 std::FILE* openOutput(const char* path, const char* what) {
@@ -38,16 +30,16 @@ std::FILE* openOutput(const char* path, const char* what) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string recordPath, telemetryPath;
-    for (int i = 1; i < argc; ++i) {
-        const char* a = argv[i];
-        if (std::strcmp(a, "--help") == 0 || std::strcmp(a, "-h") == 0) return usage(nullptr);
-        std::string* target = std::strcmp(a, "--record") == 0      ? &recordPath
-                              : std::strcmp(a, "--telemetry") == 0 ? &telemetryPath
-                                                                   : nullptr;
-        if (!target) return usage((std::string("unknown argument '") + a + "'").c_str());
-        if (i + 1 >= argc) return usage((std::string(a) + " needs a file name").c_str());
-        *target = argv[++i];
+    const ParsedCommandLine parsed = parseCommandLine(argc, argv, std::cout, std::cerr);
+    if (parsed.exitStatus) return *parsed.exitStatus;
+    const std::string& recordPath = parsed.options.recordPath;
+    const std::string& telemetryPath = parsed.options.telemetryPath;
+    // Refused before any output file is made, like every other bad argument.
+    const std::string& chosenData = parsed.options.dataFolder;
+    if (!chosenData.empty() && !isDataFolder(chosenData)) {
+        std::fprintf(stderr, "velbrisk: '%s' is not a data folder (no maps/ or objets/)\n",
+                     chosenData.c_str());
+        return 2;
     }
 
     Outputs outputs;
@@ -68,8 +60,8 @@ int main(int argc, char** argv) {
         options.observers.add(*outputs.telemetryWriter);
     }
 
-    if (enterDataFolder().empty()) {
-        std::fprintf(stderr, "velbrisk: no data folder found (maps/ or objets/)\n");
+    if (!enterDataFolder(chosenData)) {
+        std::fprintf(stderr, "velbrisk: no data folder found (maps/ or objets/); give --data\n");
     }
     // Under automated runs a blocking box would hang the run: send boxes to
     // standard error instead.

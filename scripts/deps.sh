@@ -53,6 +53,8 @@ VELBRISK_TEST_PACKAGES=(
     libassimp-dev       # tests/xfile/bench_xfile and the glTF comparison with Assimp
     assimp-testmodels   # the public glTF samples tests/gltf reads
     libxml2-utils       # xmllint: the tool's plan must be XML a parser accepts
+    desktop-file-utils  # desktop-file-validate, tests/dist
+    appstream           # appstreamcli validate, tests/dist
 )
 
 # Only for scripts/bench: the two reference renderers it builds out of tree
@@ -64,4 +66,14 @@ VELBRISK_BENCH_PACKAGES=(
     mesa-utils       # glxinfo: the GL renderer in the report
     xvfb x11-utils   # a private X server for the windowed runs
     linux-perf       # perf, for profiling a frame
+)
+
+# Only for scripts/test-package: the Debian package, checked and installed.
+VELBRISK_PACKAGE_PACKAGES=(
+    dpkg-dev            # dpkg-shlibdeps: the package's dependencies
+    help2man            # the man pages, from each program's --help
+    lintian             # checks the package
+    desktop-file-utils  # desktop-file-validate
+    appstream           # appstreamcli validate
+    xvfb x11-utils xdotool x11-apps  # the installed game in a window
 )

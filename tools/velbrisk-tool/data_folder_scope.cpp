@@ -2,7 +2,7 @@
 
 DataFolderScope::DataFolderScope(const std::string& folder) {
     if (folder.empty()) {
-        if (enterDataFolder().empty()) error_ = "the game's data folder was not found; give --data";
+        if (!enterDataFolder()) error_ = "the game's data folder was not found; give --data";
         return;
     }
     std::error_code ec;

@@ -23,6 +23,7 @@ constexpr AddSubcommand kSubcommands[] = {
 
 int main(int argc, char** argv) {
     CLI::App tool{"Velbrisk command-line tool", "velbrisk-tool"};
+    tool.set_version_flag("--version", std::string("velbrisk-tool ") + VELBRISK_VERSION);
     tool.require_subcommand(1);
     int exitStatus = 0;
     for (AddSubcommand add : kSubcommands) add(tool, exitStatus);

@@ -106,7 +106,7 @@ int runReplay(const ReplayArgs& args) {
                          ec.message().c_str());
             return 1;
         }
-    } else if (enterDataFolder().empty()) {
+    } else if (!enterDataFolder()) {
         std::fprintf(stderr, "replay: the game's data folder was not found; give --data\n");
         return 1;
     }

@@ -1,0 +1,37 @@
+#include "app/command_line.h"
+
+#include <CLI/CLI.hpp>
+#include <ostream>
+
+ParsedCommandLine parseCommandLine(int argc, const char* const* argv, std::ostream& out,
+                                   std::ostream& err) {
+    ParsedCommandLine parsed;
+    GameCommandLine& o = parsed.options;
+    CLI::App app{"Velbrisk, a small driving game: drive a car through a town, or get out and walk.",
+                 "velbrisk"};
+    app.set_version_flag("--version", std::string("velbrisk ") + VELBRISK_VERSION);
+    app.add_option("--record", o.recordPath,
+                   "Write the drive as a replay script (velbrisk-tool replay --script)")
+        ->type_name("FILE");
+    app.add_option("--telemetry", o.telemetryPath,
+                   "Write one CSV row per frame, as velbrisk-tool replay does")
+        ->type_name("FILE.csv");
+    app.add_option("--data", o.dataFolder,
+                   "Play from this data folder (holds maps/ and objets/) instead of the "
+                   "installed one")
+        ->type_name("DIR");
+    app.footer(
+        "Keys: arrows drive or walk, Right Ctrl handbrake, F1-F8 and V cameras, P gets out of "
+        "the car or back in, Escape quits.\n");
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::Success& e) {  // --help, --version
+        app.exit(e, out, err);
+        parsed.exitStatus = 0;
+    } catch (const CLI::ParseError& e) {
+        err << "velbrisk: ";
+        app.exit(e, out, err);
+        parsed.exitStatus = 2;
+    }
+    return parsed;
+}

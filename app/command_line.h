@@ -1,0 +1,23 @@
+#pragma once
+
+#include <iosfwd>
+#include <optional>
+#include <string>
+
+// What the player can ask of the game on its command line. To add an
+// option, add its field here and one add_option line in command_line.cpp.
+struct GameCommandLine {
+    std::string recordPath;     // --record: write the drive as a replay script
+    std::string telemetryPath;  // --telemetry: one CSV row per frame
+    std::string dataFolder;     // --data: play from this folder, not the found one
+};
+
+struct ParsedCommandLine {
+    GameCommandLine options;
+    // Set when the game must end at once: 0 after --help or --version
+    // (answered on `out`), 2 for a command line it cannot take (told on `err`).
+    std::optional<int> exitStatus;
+};
+
+ParsedCommandLine parseCommandLine(int argc, const char* const* argv, std::ostream& out,
+                                   std::ostream& err);

@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# installed_window.sh GAME FOLDER DATA: starts GAME from FOLDER (not a data
+# folder) under the X server in DISPLAY; it must find DATA itself, draw the
+# town without a message box, end with status 0 on Escape, and write nothing
+# into DATA or FOLDER.
+set -uo pipefail
+game="$1"
+data="$2"  # window_session.sh starts the game from $data
+installed="$3"
+
+needed="xwd:x11-apps md5sum:coreutils"
+source "$(dirname "${BASH_SOURCE[0]}")/../support/window_session.sh"
+touch "$scratch/before"
+
+# The town, sky and car give thousands of colours; a window that shows only
+# the clear colour, or a black one, gives one or two.
+drawn() {
+    xwd -id "$win" -silent >"$scratch/shot.xwd" 2>/dev/null || return 1
+    local size colours
+    size=$(stat -c %s "$scratch/shot.xwd")
+    colours=$(tail -c $(((size - 4096) / 4 * 4)) "$scratch/shot.xwd" | od -An -v -tx4 -w4 |
+                  sort -u | wc -l)
+    [ "$colours" -gt 200 ]
+}
+
+launch_game 60 2>"$scratch/stderr"
+wait_for 20 drawn || fail "the town was never drawn"
+# The keyboard is read once a frame: Escape stays down until the game is gone.
+held=Escape
+xdotool keydown Escape
+wait_for 10 gone || fail "the game did not end on Escape"
+xdotool keyup Escape
+held=""
+wait "$pid"
+status=$?
+pid=""
+[ "$status" -eq 0 ] || fail "exit status $status after Escape"
+[ ! -s "$scratch/stderr" ] || fail "the game complained: $(head -c 500 "$scratch/stderr")"
+[ -z "$(find "$installed" -newer "$scratch/before" | head -n 1)" ] || fail "it wrote into $installed"
+[ -z "$(ls -A "$data")" ] || fail "it wrote into the folder it was started from"
+echo "installed game: found its data, drew the town, ended on Escape"
