@@ -7,7 +7,9 @@
 #include "app/data_folder.h"
 #include "app/drive_recorder.h"
 #include "app/game.h"
+#include "app/game_sound.h"
 #include "app/telemetry.h"
+#include "audio/audio_output.h"
 #include "platform/sdl_platform.h"
 
 namespace {
@@ -21,9 +23,11 @@ struct Outputs {
 int usage(const char* problem) {
     if (problem) std::fprintf(stderr, "velbrisk: %s\n", problem);
     std::fprintf(stderr,
-                 "usage: velbrisk [--record SCRIPT] [--telemetry FILE.csv]\n"
+                 "usage: velbrisk [--record SCRIPT] [--telemetry FILE.csv] [--mute] [--volume 0-100]\n"
                  "  --record     write the drive as a replay script (velbrisk-tool replay)\n"
-                 "  --telemetry  write one CSV row per frame, as the replay tool does\n");
+                 "  --telemetry  write one CSV row per frame, as the replay tool does\n"
+                 "  --mute       start with the sound off (M turns it on and off)\n"
+                 "  --volume     master volume in percent (default 100)\n");
     return problem ? 2 : 0;
 }
 
@@ -35,13 +39,33 @@ std::FILE* openOutput(const char* path, const char* what) {
     return f;
 }
 
+// A whole number from 0 to 100, nothing else.
+bool parsePercent(const char* text, int& out) {
+    char* end = nullptr;
+    const long value = std::strtol(text, &end, 10);
+    if (end == text || *end != '\0' || value < 0 || value > 100) return false;
+    out = static_cast<int>(value);
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     std::string recordPath, telemetryPath;
+    bool muted = false;
+    int volumePercent = 100;
     for (int i = 1; i < argc; ++i) {
         const char* a = argv[i];
         if (std::strcmp(a, "--help") == 0 || std::strcmp(a, "-h") == 0) return usage(nullptr);
+        if (std::strcmp(a, "--mute") == 0) {
+            muted = true;
+            continue;
+        }
+        if (std::strcmp(a, "--volume") == 0) {
+            if (i + 1 >= argc || !parsePercent(argv[++i], volumePercent))
+                return usage("--volume needs a whole number from 0 to 100");
+            continue;
+        }
         std::string* target = std::strcmp(a, "--record") == 0      ? &recordPath
                               : std::strcmp(a, "--telemetry") == 0 ? &telemetryPath
                                                                    : nullptr;
@@ -74,6 +98,15 @@ int main(int argc, char** argv) {
     // Under automated runs a blocking box would hang the run: send boxes to
     // standard error instead.
     const bool boxesToStderr = std::getenv("VELBRISK_BOXES_TO_STDERR") != nullptr;
+    // No sound device costs one line and leaves the game silent.
+    std::unique_ptr<AudioOutput> audio = AudioOutput::openDevice();
+    std::unique_ptr<GameSound> sound;
+    if (audio) {
+        audio->setMuted(muted);
+        audio->setMasterVolume(static_cast<float>(volumePercent) / 100.0f);
+        sound = std::make_unique<GameSound>(*audio);
+        options.observers.add(*sound);
+    }
     SdlPlatform platform(boxesToStderr);
     int status = runGame(platform, options);
     if (outputs.recorder && !outputs.recorder->close()) {

@@ -35,6 +35,7 @@ constexpr NamedKey kScriptKeys[] = {
     {"F8", Key::F8},
     {"V", Key::V},
     {"P", Key::P},
+    {"M", Key::M},
     {"Escape", Key::Escape},
 };
 

@@ -77,13 +77,18 @@ void setEngine(const SoundInputs& in, SoundParameters& out) {
         blend = std::log(hz / kEngineLoopHz[lower]) /
                 std::log(kEngineLoopHz[lower + 1] / kEngineLoopHz[lower]);
     }
+    // A loop in the blend sounds at exactly the engine's frequency (at most
+    // three times its own, the ratio between neighbouring loops); only the
+    // top loop goes on alone past its own, and not far.
     for (int i = 0; i < 3; ++i) {
         float pitch = hz / kEngineLoopHz[i];
-        if (pitch > kMaxEnginePitch) pitch = kMaxEnginePitch;
+        const float most = i == 2 ? kMaxEnginePitch : kEngineLoopHz[i + 1] / kEngineLoopHz[i];
+        if (pitch > most) pitch = most;
         out[loops[i]].pitch = pitch;
     }
-    out[loops[lower]].gain = level * std::cos(blend * kHalfPi);
-    out[loops[lower + 1]].gain = level * std::sin(blend * kHalfPi);
+    // cos and sin of the ends of the range are a hair off zero, either side.
+    out[loops[lower]].gain = level * std::fmax(0.0f, std::cos(blend * kHalfPi));
+    out[loops[lower + 1]].gain = level * std::fmax(0.0f, std::sin(blend * kHalfPi));
 }
 
 void setSqueal(const SoundInputs& in, SoundParameters& out) {
@@ -124,10 +129,19 @@ void setFootsteps(const SoundInputs& in, const SoundMemory& before, SoundParamet
         after.strideLeft = 0;
         return;
     }
-    after.strideLeft = before.strideLeft - in.walkerSpeed * in.dt;
-    if (after.strideLeft > 0.0f) return;
-    after.strideLeft = after.strideLeft + kStride;
-    if (after.strideLeft <= 0.0f) after.strideLeft = kStride;  // a frame longer than a stride
+    // Nothing left to go (the walker just set off, or the last frame ended
+    // on the stride) steps at once; otherwise this frame's walk counts down.
+    // Within a hair of the stride counts as there: frame after frame of
+    // rounding must not put a step one frame late.
+    const float hair = kStride * 1e-4f;
+    float left = before.strideLeft;
+    if (left > hair) left -= in.walkerSpeed * in.dt;
+    if (left > hair) {
+        after.strideLeft = left;
+        return;
+    }
+    after.strideLeft = left + kStride;
+    if (after.strideLeft <= hair) after.strideLeft = kStride;  // a frame longer than a stride
     ++after.steps;
     VoiceSetting& step = out[Voice::Footstep];
     step.trigger = true;
