@@ -17,9 +17,10 @@ constexpr int kUpdatesPerSecond = 100;
 // OpenAL Soft keeps this many updates queued for the sound card unless its
 // own configuration says otherwise.
 constexpr int kDefaultQueuedUpdates = 3;
-// World units at which a source is heard at its own level; further away it
+// World units within which a source is heard at its own level (the chase
+// camera rides about that far behind the car); further away it
 // falls off with the distance.
-constexpr float kReferenceDistance = 10.0f;
+constexpr float kReferenceDistance = 30.0f;
 // Limits OpenAL itself puts on pitch; our pitches stay well inside them.
 constexpr float kMinPitch = 0.05f;
 constexpr float kMaxPitch = 4.0f;

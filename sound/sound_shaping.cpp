@@ -12,8 +12,10 @@ constexpr float kHalfPi = 1.5707964f;
 constexpr float kSpinAtTopLoop = 3600.0f;
 // The top loop is not pitched above this, whatever the spin.
 constexpr float kMaxEnginePitch = 1.25f;
-// The engine idles at this level and is at full level under full throttle.
-constexpr float kEngineIdleGain = 0.5f;
+// The engine at full throttle, and the share of that it keeps at idle: it
+// sits under a hit, which has to stand out of the mix.
+constexpr float kEngineGain = 0.6f;
+constexpr float kEngineIdleShare = 0.5f;
 
 // Squeal: the slip ratio of a driven wheel starts it past the threshold and
 // reaches full level at kSlipFull; the slip angle likewise, weighted by speed
@@ -24,7 +26,7 @@ constexpr float kSlipShare = 0.5f;  // spin alone never squeals at full level
 constexpr float kAngleThreshold = 8.0f;
 constexpr float kAngleFull = 30.0f;
 constexpr float kAngleFullSpeed = 3.0f;
-constexpr float kSquealGain = 0.8f;
+constexpr float kSquealGain = 0.6f;
 
 // Wind is heard from a walking pace up and is full at the car's top speeds.
 constexpr float kWindFullSpeed = 15.0f;
@@ -61,7 +63,8 @@ Vector3 unitOr(const Vector3& v, const Vector3& fallback) {
 void setEngine(const SoundInputs& in, SoundParameters& out) {
     if (!finite(in.engineSpin) || !finite(in.throttle)) return;
     const float hz = engineHzForSpin(in.engineSpin);
-    const float level = kEngineIdleGain + (1.0f - kEngineIdleGain) * clamp01(in.throttle);
+    const float level =
+        kEngineGain * (kEngineIdleShare + (1.0f - kEngineIdleShare) * clamp01(in.throttle));
     const Voice loops[3] = {Voice::EngineLow, Voice::EngineMid, Voice::EngineHigh};
     // Two neighbouring loops at a time, both pitched to the same frequency
     // and crossfaded at equal power along the octave scale, so the blend

@@ -42,50 +42,52 @@ struct Row {
 };
 
 const float kHalfPower = std::sqrt(0.5f);
+constexpr float kIdle = 0.3f;  // the engine's level at idle throttle
+constexpr float kFull = 0.6f;  // and at full throttle
 
 const Row kRows[] = {
-    {"idle", [](SoundInputs&) {}, {0.5f, 0, 0, 0, 0, false, false}},
+    {"idle", [](SoundInputs&) {}, {kIdle, 0, 0, 0, 0, false, false}},
     {"idle, full throttle is louder", [](SoundInputs& in) { in.throttle = 1; },
-     {1.0f, 0, 0, 0, 0, false, false}},
+     {kFull, 0, 0, 0, 0, false, false}},
     {"between the low and mid loops both play at equal power",
      [](SoundInputs& in) { in.engineSpin = spinForHz(std::sqrt(30.0f * 90.0f)); },
-     {0.5f * kHalfPower, 0.5f * kHalfPower, 0, 0, 0, false, false}},
+     {kIdle * kHalfPower, kIdle * kHalfPower, 0, 0, 0, false, false}},
     {"at the mid loop's own speed it plays alone",
-     [](SoundInputs& in) { in.engineSpin = spinForHz(90); }, {0, 0.5f, 0, 0, 0, false, false}},
+     [](SoundInputs& in) { in.engineSpin = spinForHz(90); }, {0, kIdle, 0, 0, 0, false, false}},
     {"at the top loop's speed it plays alone",
-     [](SoundInputs& in) { in.engineSpin = spinForHz(210); }, {0, 0, 0.5f, 0, 0, false, false}},
+     [](SoundInputs& in) { in.engineSpin = spinForHz(210); }, {0, 0, kIdle, 0, 0, false, false}},
     {"beyond the top loop it carries on alone",
-     [](SoundInputs& in) { in.engineSpin = 1e9f; }, {0, 0, 0.5f, 0, 0, false, false}},
+     [](SoundInputs& in) { in.engineSpin = 1e9f; }, {0, 0, kIdle, 0, 0, false, false}},
     {"a wheel turning backwards reads as idle",
-     [](SoundInputs& in) { in.engineSpin = -50; }, {0.5f, 0, 0, 0, 0, false, false}},
+     [](SoundInputs& in) { in.engineSpin = -50; }, {kIdle, 0, 0, 0, 0, false, false}},
     {"slip just under the threshold is quiet", [](SoundInputs& in) { in.drivenSlip = 0.99f; },
-     {0.5f, 0, 0, 0, 0, false, false}},
+     {kIdle, 0, 0, 0, 0, false, false}},
     {"full wheel spin squeals at half level", [](SoundInputs& in) { in.drivenSlip = 10; },
-     {0.5f, 0, 0, 0.4f, 0, false, false}},
+     {kIdle, 0, 0, 0.3f, 0, false, false}},
     {"a sliding car squeals fully",
      [](SoundInputs& in) {
          in.slipAngle = 30;
          in.carSpeed = 5;
      },
-     {0.5f, 0, 0, 0.8f, 0.7f / 9, false, false}},
+     {kIdle, 0, 0, 0.6f, 0.7f / 9, false, false}},
     {"a car at rest does not squeal from its slip angle",
-     [](SoundInputs& in) { in.slipAngle = 90; }, {0.5f, 0, 0, 0, 0, false, false}},
+     [](SoundInputs& in) { in.slipAngle = 90; }, {kIdle, 0, 0, 0, 0, false, false}},
     {"wind at half the full speed is at a quarter level",
-     [](SoundInputs& in) { in.carSpeed = 7.5f; }, {0.5f, 0, 0, 0, 0.7f / 4, false, false}},
+     [](SoundInputs& in) { in.carSpeed = 7.5f; }, {kIdle, 0, 0, 0, 0.7f / 4, false, false}},
     {"wind at full speed", [](SoundInputs& in) { in.carSpeed = 40; },
-     {0.5f, 0, 0, 0, 0.7f, false, false}},
+     {kIdle, 0, 0, 0, 0.7f, false, false}},
     {"a brush with a wall is too soft to hear",
-     [](SoundInputs& in) { in.speedLostInHit = 0.4f; }, {0.5f, 0, 0, 0, 0, false, false}},
+     [](SoundInputs& in) { in.speedLostInHit = 0.4f; }, {kIdle, 0, 0, 0, 0, false, false}},
     {"a hit thuds", [](SoundInputs& in) { in.speedLostInHit = 9; },
-     {0.5f, 0, 0, 0, 0, true, false}},
+     {kIdle, 0, 0, 0, 0, true, false}},
     {"walking steps at once",
      [](SoundInputs& in) {
          in.driving = false;
          in.walkerSpeed = 30;
      },
-     {0.5f, 0, 0, 0, 0, false, true}},
+     {kIdle, 0, 0, 0, 0, false, true}},
     {"no steps while driving", [](SoundInputs& in) { in.walkerSpeed = 30; },
-     {0.5f, 0, 0, 0, 0, false, false}},
+     {kIdle, 0, 0, 0, 0, false, false}},
     // Guards: what a bad value feeds goes quiet, the rest plays on.
     {"NaN spin silences the engine only",
      [](SoundInputs& in) {
@@ -101,15 +103,15 @@ const Row kRows[] = {
          in.slipAngle = 30;
          in.carSpeed = 5;
      },
-     {0.5f, 0, 0, 0, 0.7f / 9, false, false}},
+     {kIdle, 0, 0, 0, 0.7f / 9, false, false}},
     {"NaN speed silences squeal and wind",
      [](SoundInputs& in) {
          in.carSpeed = kNaN;
          in.drivenSlip = 10;
      },
-     {0.5f, 0, 0, 0, 0, false, false}},
+     {kIdle, 0, 0, 0, 0, false, false}},
     {"infinite speed lost makes no thud", [](SoundInputs& in) { in.speedLostInHit = kInf; },
-     {0.5f, 0, 0, 0, 0, false, false}},
+     {kIdle, 0, 0, 0, 0, false, false}},
     {"a car nowhere is silent, the walker still steps",
      [](SoundInputs& in) {
          in.carPosition.x = kNaN;
@@ -122,7 +124,7 @@ const Row kRows[] = {
          in.driving = false;
          in.walkerSpeed = kNaN;
      },
-     {0.5f, 0, 0, 0, 0, false, false}},
+     {kIdle, 0, 0, 0, 0, false, false}},
     {"a listener nowhere hears nothing",
      [](SoundInputs& in) {
          in.eye.y = kInf;
@@ -171,7 +173,7 @@ TEST(SoundShaping, EngineLoopsArePitchedToTheSameFrequencyThatRisesWithSpin) {
             }
             heard = hz;
         }
-        EXPECT_NEAR(power, 0.25f, 1e-4f) << "constant power across the crossfade, spin " << spin;
+        EXPECT_NEAR(power, kIdle * kIdle, 1e-4f) << "constant power across the crossfade, spin " << spin;
         EXPECT_GT(heard, last) << spin;
         last = heard;
     }
