@@ -5,7 +5,11 @@
 #include <AL/alc.h>
 #include <AL/alext.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cmath>
+#include <cstdlib>
 #include <string>
 
 #include "audio/sound_file.h"
@@ -41,6 +45,41 @@ float clampPitch(float p) {
     return p < kMinPitch ? kMinPitch : (p > kMaxPitch ? kMaxPitch : p);
 }
 
+// Opening a device that is not there makes the sound drivers below OpenAL
+// (ALSA above all) print screenfuls of their own; the player gets our one
+// line instead. Standard error points at /dev/null for the life of this
+// object, which lives only while the device is opened, at start-up. A user
+// who set ALSOFT_LOGLEVEL asked for the library's words and sees them all.
+class QuietStandardError {
+  public:
+    QuietStandardError() {
+        if (std::getenv("ALSOFT_LOGLEVEL")) return;
+        std::fflush(stderr);
+        saved_ = dup(STDERR_FILENO);
+        const int nothing = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved_ >= 0 && nothing >= 0) dup2(nothing, STDERR_FILENO);
+        if (nothing >= 0) close(nothing);
+    }
+    ~QuietStandardError() {
+        if (saved_ < 0) return;
+        std::fflush(stderr);
+        dup2(saved_, STDERR_FILENO);
+        close(saved_);
+    }
+    QuietStandardError(const QuietStandardError&) = delete;
+    QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+  private:
+    int saved_ = -1;
+};
+
+// The library logs its errors from its mixing thread too (a lost device,
+// for one); unless the user asked for its log, our line is the report.
+// Read once, when the library first starts, so set before any call.
+void quietLibraryLog() {
+    setenv("ALSOFT_LOGLEVEL", "0", 0);
+}
+
 }  // namespace
 
 struct AudioDeviceState {
@@ -65,13 +104,17 @@ AudioOutput::~AudioOutput() {
 std::unique_ptr<AudioOutput> AudioOutput::openDevice(std::FILE* log) {
     std::unique_ptr<AudioOutput> out(new AudioOutput(log));
     AudioDeviceState& s = *out->state_;
-    s.device = alcOpenDevice(nullptr);
+    {
+        QuietStandardError quiet;
+        quietLibraryLog();
+        s.device = alcOpenDevice(nullptr);
+        const ALCint attributes[] = {ALC_REFRESH, kUpdatesPerSecond, 0};
+        if (s.device) s.context = alcCreateContext(s.device, attributes);
+    }
     if (!s.device) {
         if (log) std::fprintf(log, "velbrisk: no sound device could be opened; playing silently\n");
         return nullptr;
     }
-    const ALCint attributes[] = {ALC_REFRESH, kUpdatesPerSecond, 0};
-    s.context = alcCreateContext(s.device, attributes);
     if (!s.context || !alcMakeContextCurrent(s.context)) {
         out->closeAfter("the sound device refused a context");
         return nullptr;
@@ -84,6 +127,7 @@ std::unique_ptr<AudioOutput> AudioOutput::openDevice(std::FILE* log) {
 std::unique_ptr<AudioOutput> AudioOutput::openLoopback(int sampleRate, std::FILE* log) {
     std::unique_ptr<AudioOutput> out(new AudioOutput(log));
     AudioDeviceState& s = *out->state_;
+    quietLibraryLog();
     if (alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback") != ALC_TRUE ||
         !(s.device = alcLoopbackOpenDeviceSOFT(nullptr))) {
         if (log) std::fprintf(log, "velbrisk: no loopback sound device; playing silently\n");

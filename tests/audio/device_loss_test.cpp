@@ -3,6 +3,8 @@
 // (see CMakeLists.txt), before the library first starts.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -43,16 +45,40 @@ void driveWith(AudioOutput* audio) {
     EXPECT_EQ(result.framesRun, 240);
 }
 
-// ALSOFT_DRIVERS names a driver that does not exist.
+// Everything written to standard error, by us or the libraries below us,
+// while it lives.
+class CapturedStandardError {
+  public:
+    CapturedStandardError() : file_(std::tmpfile()) {
+        std::fflush(stderr);
+        saved_ = dup(STDERR_FILENO);
+        dup2(fileno(file_), STDERR_FILENO);
+    }
+    std::string text() {
+        std::fflush(stderr);
+        dup2(saved_, STDERR_FILENO);
+        close(saved_);
+        std::string t = readAll(file_);
+        std::fclose(file_);
+        return t;
+    }
+
+  private:
+    std::FILE* file_;
+    int saved_;
+};
+
+// Run twice: with ALSOFT_DRIVERS naming a driver that does not exist, and
+// with ALSA asked for a sound card that is not there (ALSA has plenty to say
+// about that on its own).
 TEST(NoSoundDevice, OneLineAndTheGamePlaysSilently) {
     ScopedWorkingDirectory cwd(VELBRISK_DATA_DIR);
-    std::FILE* log = std::tmpfile();
+    CapturedStandardError captured;
     const auto started = std::chrono::steady_clock::now();
-    auto audio = AudioOutput::openDevice(log);
+    auto audio = AudioOutput::openDevice(stderr);
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
     EXPECT_EQ(audio, nullptr);
-    const std::string text = readAll(log);
-    std::fclose(log);
+    const std::string text = captured.text();
     EXPECT_EQ(lineCount(text), 1) << text;
     EXPECT_NE(text.find("no sound device"), std::string::npos) << text;
     driveWith(nullptr);
@@ -62,9 +88,9 @@ TEST(NoSoundDevice, OneLineAndTheGamePlaysSilently) {
 // its first write, as a sound card unplugged mid-game does.
 TEST(LostSoundDevice, OneLineAndTheGamePlaysOnSilently) {
     ScopedWorkingDirectory cwd(VELBRISK_DATA_DIR);
-    std::FILE* log = std::tmpfile();
-    auto audio = AudioOutput::openDevice(log);
-    ASSERT_NE(audio, nullptr) << readAll(log);
+    CapturedStandardError captured;
+    auto audio = AudioOutput::openDevice(stderr);
+    ASSERT_NE(audio, nullptr) << captured.text();
     audio->loadVoices();
     ASSERT_TRUE(audio->isLive());
     // Frames go on while the library finds out; the output notices within
@@ -82,8 +108,7 @@ TEST(LostSoundDevice, OneLineAndTheGamePlaysOnSilently) {
     audio->setMuted(true);
     audio->setMasterVolume(0.5f);
     driveWith(audio.get());
-    const std::string text = readAll(log);
-    std::fclose(log);
+    const std::string text = captured.text();
     EXPECT_EQ(lineCount(text), 1) << text;
     EXPECT_NE(text.find("lost"), std::string::npos) << text;
 }
