@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include "app/game.h"
+#include "app/game_sound.h"
 #include "app/globals.h"
 #include "audio/audio_output.h"
 #include "platform/scripted_platform.h"
@@ -30,14 +31,16 @@ void runFrames(benchmark::State& state, const char* scriptText, bool sound = fal
     GameOptions options;
     options.graphics = GraphicsKind::Null;
     std::unique_ptr<AudioOutput> audio;
+    std::unique_ptr<GameSound> gameSound;
     if (sound) {
         audio = AudioOutput::openLoopback(44100);
         if (!audio) return state.SkipWithError("no loopback sound device");
-        options.audio = audio.get();
+        gameSound = std::make_unique<GameSound>(*audio);
+        g_observers.add(*gameSound);
     }
     float mixed[735];
     initWindow(options);
-    initSound(options);
+    g_observers.afterStartUp();
     std::int64_t last = 0;
     float secondsPerTick = 0;
     initTimer(&last, &secondsPerTick);
@@ -67,11 +70,11 @@ void BM_FrameDriving(benchmark::State& state) {
     runFrames(state, "0-999999999 Up Left mx=3 my=1\n");
 }
 
-}  // namespace
-
 void BM_FrameDrivingWithSound(benchmark::State& state) {
     runFrames(state, "0-999999999 Up Left mx=3 my=1\n", true);
 }
+
+}  // namespace
 
 BENCHMARK(BM_FrameIdle);
 BENCHMARK(BM_FrameDriving);

@@ -10,6 +10,7 @@
 #include <string>
 #include <thread>
 
+#include "app/game_sound.h"
 #include "app/globals.h"
 #include "app/scripted_run.h"
 #include "audio/audio_output.h"
@@ -39,7 +40,11 @@ void driveWith(AudioOutput* audio) {
     options.graphics = GraphicsKind::Null;
     options.frames = 240;
     options.script = *InputScript::parse("0-110 Up\n40-100 Right\n150 P\n151-239 Up M\n", error);
-    options.audio = audio;
+    std::unique_ptr<GameSound> sound;
+    if (audio) {
+        sound = std::make_unique<GameSound>(*audio);
+        options.observers.push_back(sound.get());
+    }
     const ScriptedRunResult result = runScripted(options);
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_EQ(result.framesRun, 240);

@@ -6,9 +6,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "app/game_sound.h"
 #include "app/globals.h"
 #include "app/scripted_run.h"
 #include "app/telemetry.h"
@@ -48,13 +50,17 @@ Drive drive(const std::string& script, AudioOutput* audio, int frames = kFrames)
     options.graphics = GraphicsKind::Null;
     options.frames = frames;
     options.script = *InputScript::parse(script, error);
-    options.audio = audio;
+    std::unique_ptr<GameSound> sound;
+    if (audio) {
+        sound = std::make_unique<GameSound>(*audio);
+        options.observers.push_back(sound.get());
+    }
     Drive d;
     std::FILE* csv = std::tmpfile();
     TelemetryWriter telemetry(csv);
     telemetry.writeHeader();
-    options.afterFrame = [&](int frame, float frameTime) {
-        telemetry.writeRow(frame, frameTime);
+    options.observers.push_back(&telemetry);
+    options.afterFrame = [&](int, float) {
         d.speed.push_back(g_car.getSpeed());
         d.spin.push_back(g_car.getWheelSpin(0));
         if (!audio) return;
