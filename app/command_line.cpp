@@ -20,9 +20,13 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv, std::ostre
                    "Play from this data folder (holds maps/ and objets/) instead of the "
                    "installed one")
         ->type_name("DIR");
+    app.add_flag("--mute", o.muted, "Start with the sound off (M turns it on and off)");
+    app.add_option("--volume", o.volumePercent, "Master volume in percent (default 100)")
+        ->check(CLI::Range(0, 100))
+        ->type_name("0-100");
     app.footer(
         "Keys: arrows drive or walk, Right Ctrl handbrake, F1-F8 and V cameras, P gets out of "
-        "the car or back in, Escape quits.\n");
+        "the car or back in, M mutes, Escape quits.\n");
     try {
         app.parse(argc, argv);
     } catch (const CLI::Success& e) {  // --help, --version

@@ -10,6 +10,8 @@ struct GameCommandLine {
     std::string recordPath;     // --record: write the drive as a replay script
     std::string telemetryPath;  // --telemetry: one CSV row per frame
     std::string dataFolder;     // --data: play from this folder, not the found one
+    bool muted = false;         // --mute: start with the sound off
+    int volumePercent = 100;    // --volume: master volume
 };
 
 struct ParsedCommandLine {

@@ -20,6 +20,7 @@ void renderFrame(float frameTime) {
     if (g_device->beginScene() >= 0) {
         g_cityMap.collideWithCity(g_car);
         g_cityMap.collideWithCity(g_walker);
+        g_observers.afterCollision();
         g_car.setScale(2, 2, 2);
         g_car.simulate(frameTime);
         g_walker.simulate(frameTime);

@@ -19,6 +19,10 @@ void FrameObservers::afterInput() {
     for (std::size_t i = 0; i < count_; ++i) observers_[i]->afterInput(frame_);
 }
 
+void FrameObservers::afterCollision() {
+    for (std::size_t i = 0; i < count_; ++i) observers_[i]->afterCollision(frame_);
+}
+
 void FrameObservers::afterSimulation() {
     for (std::size_t i = 0; i < count_; ++i) observers_[i]->afterSimulation(frame_);
 }

@@ -33,6 +33,12 @@ class FrameObserver {
     // the camera mode are this frame's), before anything moves.
     virtual void afterInput(const FrameInfo&) {}
 
+    // Each frame in which the world moves, between the collision pass and
+    // the steps: the car and the walker have been pushed out of the city's
+    // solid blocks (what a hit did to their velocity shows here, and only
+    // here) and have not moved yet. Not called while nothing moves.
+    virtual void afterCollision(const FrameInfo&) {}
+
     // Each frame in which the world moves: collisions resolved, the car and
     // the walker stepped, the camera placed (the device holds this frame's
     // view and projection). Not called while there is no device or the scene
@@ -65,6 +71,7 @@ class FrameObservers {
     void afterStartUp();
     void beginFrame(float frameTime);
     void afterInput();
+    void afterCollision();
     void afterSimulation();
     void beforePresent();
     void afterFrame();

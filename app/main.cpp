@@ -8,7 +8,9 @@
 #include "app/data_folder.h"
 #include "app/drive_recorder.h"
 #include "app/game.h"
+#include "app/game_sound.h"
 #include "app/telemetry.h"
+#include "audio/audio_output.h"
 #include "platform/sdl_platform.h"
 
 namespace {
@@ -34,6 +36,8 @@ int main(int argc, char** argv) {
     if (parsed.exitStatus) return *parsed.exitStatus;
     const std::string& recordPath = parsed.options.recordPath;
     const std::string& telemetryPath = parsed.options.telemetryPath;
+    const bool muted = parsed.options.muted;
+    const int volumePercent = parsed.options.volumePercent;
     // Refused before any output file is made, like every other bad argument.
     const std::string& chosenData = parsed.options.dataFolder;
     if (!chosenData.empty() && !isDataFolder(chosenData)) {
@@ -66,6 +70,15 @@ int main(int argc, char** argv) {
     // Under automated runs a blocking box would hang the run: send boxes to
     // standard error instead.
     const bool boxesToStderr = std::getenv("VELBRISK_BOXES_TO_STDERR") != nullptr;
+    // No sound device costs one line and leaves the game silent.
+    std::unique_ptr<AudioOutput> audio = AudioOutput::openDevice();
+    std::unique_ptr<GameSound> sound;
+    if (audio) {
+        audio->setMuted(muted);
+        audio->setMasterVolume(static_cast<float>(volumePercent) / 100.0f);
+        sound = std::make_unique<GameSound>(*audio);
+        options.observers.add(*sound);
+    }
     SdlPlatform platform(boxesToStderr);
     int status = runGame(platform, options);
     if (outputs.recorder && !outputs.recorder->close()) {

@@ -86,6 +86,7 @@ void InputScript::buildSpans() {
               [](const Edge& a, const Edge& b) { return a.frame < b.frame; });
 
     constexpr std::size_t kKeys = std::size(kScriptKeys);
+    static_assert(kKeys <= 32, "a span keeps its keys in 32 bits");
     int held[kKeys] = {};
     std::set<int> timed, moving;  // covering lines with a dt= / with events, by file order
     for (std::size_t e = 0; e < edges.size();) {
@@ -106,7 +107,7 @@ void InputScript::buildSpans() {
         Span span;
         span.first = static_cast<int>(frame);
         for (std::size_t bit = 0; bit < kKeys; ++bit)
-            if (held[bit] > 0) span.keys = static_cast<std::uint16_t>(span.keys | (1u << bit));
+            if (held[bit] > 0) span.keys |= std::uint32_t{1} << bit;
         if (!timed.empty()) {
             span.hasFrameTime = true;
             span.frameTime = *lines_[static_cast<std::size_t>(*timed.rbegin())].frameTime;

@@ -49,7 +49,7 @@ class InputScript {
     // however long the script is.
     struct Span {
         int first = 0;                 // the span runs up to the next one's first frame
-        std::uint16_t keys = 0;        // bit i: kScriptKeys[i] held
+        std::uint32_t keys = 0;        // bit i: kScriptKeys[i] held
         std::uint8_t mouseCount = 0;   // events at mouseEvents_[mouseBegin]
         bool hasFrameTime = false;
         float frameTime = 0;

@@ -9,6 +9,7 @@ namespace Key {
 inline constexpr std::uint8_t Escape = 0x01;
 inline constexpr std::uint8_t P = 0x19;
 inline constexpr std::uint8_t V = 0x2F;
+inline constexpr std::uint8_t M = 0x32;
 inline constexpr std::uint8_t F1 = 0x3B;
 inline constexpr std::uint8_t F2 = 0x3C;
 inline constexpr std::uint8_t F3 = 0x3D;
@@ -47,5 +48,6 @@ inline constexpr NamedKey kScriptKeys[] = {
     {"F8", Key::F8},
     {"V", Key::V},
     {"P", Key::P},
+    {"M", Key::M},
     {"Escape", Key::Escape},
 };

@@ -37,6 +37,8 @@ VELBRISK_BUILD_PACKAGES=(
     libsdl2-dev libepoxy-dev zlib1g-dev libstb-dev libcli11-dev nlohmann-json3-dev
     libtinygltf-dev # the glTF reader
     librsvg2-dev    # the tool's plan pictures as PNG (brings cairo)
+    libopenal-dev   # the game's sound (OpenAL Soft)
+    libsndfile1-dev # sound files, read by the game and written by the asset generator
     libgtest-dev libgmock-dev libbenchmark-dev
     libgl1-mesa-dri libegl-mesa0 libegl1 # Mesa's software rasterizer, offscreen GL
 )

@@ -2,18 +2,22 @@
 // platform with a device that draws nothing, then renderFrame over and over.
 // Reports nanoseconds per frame and the allocations made from the second
 // frame on (a counting operator new), which must be zero. The default city is
-// loaded and drawn (on the null device), so its pass counts too.
+// loaded and drawn (on the null device), so its pass counts too. With sound,
+// the frame's sound is mixed after it through the loopback device, as a
+// sound card's mixing thread would.
 #include <benchmark/benchmark.h>
 
 #include "app/game.h"
+#include "app/game_sound.h"
 #include "app/globals.h"
+#include "audio/audio_output.h"
 #include "platform/scripted_platform.h"
 #include "tests/app/test_support.h"
 #include "tests/support/counting_allocator.h"
 
 namespace {
 
-void runFrames(benchmark::State& state, const char* scriptText) {
+void runFrames(benchmark::State& state, const char* scriptText, bool sound = false) {
     ScopedWorkingDirectory cwd(VELBRISK_DATA_DIR);
     std::string error;
     InputScript script = *InputScript::parse(scriptText, error);
@@ -26,17 +30,29 @@ void runFrames(benchmark::State& state, const char* scriptText) {
     g_platform = &platform;
     GameOptions options;
     options.graphics = GraphicsKind::Null;
+    std::unique_ptr<AudioOutput> audio;
+    std::unique_ptr<GameSound> gameSound;
+    if (sound) {
+        audio = AudioOutput::openLoopback(44100);
+        if (!audio) return state.SkipWithError("no loopback sound device");
+        gameSound = std::make_unique<GameSound>(*audio);
+        g_observers.add(*gameSound);
+    }
+    float mixed[735];
     initWindow(options);
+    g_observers.afterStartUp();
     std::int64_t last = 0;
     float secondsPerTick = 0;
     initTimer(&last, &secondsPerTick);
     platform.counterTicks();    // frame 0 begins
     renderFrame(1.0f / 60.0f);  // the first frame may warm things up
+    if (audio) audio->render(mixed, 735);
 
     const long before = allocationCount();
     for (auto _ : state) {
         platform.counterTicks();  // next scripted frame: keys and mouse
         renderFrame(1.0f / 60.0f);
+        if (audio) audio->render(mixed, 735);
     }
     const long allocations = allocationCount() - before;
     state.counters["allocations"] = benchmark::Counter(static_cast<double>(allocations));
@@ -54,8 +70,13 @@ void BM_FrameDriving(benchmark::State& state) {
     runFrames(state, "0-999999999 Up Left mx=3 my=1\n");
 }
 
+void BM_FrameDrivingWithSound(benchmark::State& state) {
+    runFrames(state, "0-999999999 Up Left mx=3 my=1\n", true);
+}
+
 }  // namespace
 
 BENCHMARK(BM_FrameIdle);
 BENCHMARK(BM_FrameDriving);
+BENCHMARK(BM_FrameDrivingWithSound);
 BENCHMARK_MAIN();

@@ -19,7 +19,7 @@ std::string readAll(const fs::path& p) {
 
 // The folders the generator owns inside data/.
 const char* const kOwnedFolders[] = {"objets/cars", "objets/personnages", "objets/skybox",
-                                     "objets/city", "maps"};
+                                     "objets/city", "maps", "sounds"};
 
 std::set<std::string> filesUnder(const fs::path& root) {
     std::set<std::string> names;

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Arrows point down only: each folder may include itself and the layers below
-# it, never the game above it, and SDL and OpenGL headers stay inside the one
-# folder that wraps each. Fails with every offending line.
+# it, never the game above it, and SDL, OpenGL and OpenAL headers stay inside
+# the one folder that wraps each. Fails with every offending line.
 set -uo pipefail
 root="$1"
 cd "$root" || exit 1
@@ -11,18 +11,20 @@ status=0
 allowed() {
     case "$1" in
         gfx) echo "gfx/" ;;
+        audio) echo "audio/ gfx/math/" ;;
         report) echo "report/" ;;
         platform) echo "platform/" ;;
         collision) echo "collision/ gfx/math/" ;;
         render) echo "render/ collision/ gfx/ report/" ;;
         sim) echo "sim/ render/ collision/ gfx/math/ report/" ;;
+        sound) echo "sound/ sim/ render/ collision/ gfx/math/ audio/sound_parameters.h" ;;
         map) echo "map/ render/ collision/ gfx/ report/" ;;
         input) echo "input/ platform/ sim/ render/ collision/ gfx/ report/" ;;
-        app) echo "app/ input/ map/ sim/ render/ collision/ platform/ gfx/ report/" ;;
+        app) echo "app/ input/ map/ sound/ sim/ render/ collision/ platform/ audio/ gfx/ report/" ;;
     esac
 }
 
-for folder in gfx report platform collision render sim map input app; do
+for folder in gfx audio report platform collision render sim sound map input app; do
     prefixes=$(allowed "$folder")
     while IFS= read -r line; do
         file="${line%%:*}"
@@ -38,7 +40,7 @@ for folder in gfx report platform collision render sim map input app; do
     done < <(grep -rHE '^#include "[a-z_]+/' "$folder" --include='*.h' --include='*.cpp')
 done
 
-# Windowing and GL headers: only in the folder that wraps each.
+# Windowing, GL and sound library headers: only in the folder that wraps each.
 while IFS= read -r line; do
     echo "$line: SDL outside platform/"
     status=1
@@ -50,6 +52,12 @@ while IFS= read -r line; do
 done < <(grep -rlE '#include <(epoxy|GL)/' --include='*.h' --include='*.cpp' \
              platform report collision render sim map input app tools gfx/math gfx/xfile \
              gfx/gltf gfx/mesh_file gfx/image gfx/files gfx/headless)
+
+while IFS= read -r line; do
+    echo "$line: OpenAL or libsndfile outside audio/"
+    status=1
+done < <(grep -rlE '#include <(AL/|sndfile)' --include='*.h' --include='*.cpp' \
+             gfx platform report collision render sim sound map input app tools)
 
 [ $status -eq 0 ] && echo "every include points down"
 exit $status

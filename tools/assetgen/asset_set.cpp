@@ -4,6 +4,8 @@
 #include <fstream>
 #include <system_error>
 
+#include "audio/sound_file.h"
+#include "audio/sound_parameters.h"
 #include "gfx/image/image_file.h"
 #include "tools/assetgen/car_model.h"
 #include "tools/assetgen/city_layout.h"
@@ -11,6 +13,7 @@
 #include "tools/assetgen/city_textures.h"
 #include "tools/assetgen/man_model.h"
 #include "tools/assetgen/sky_dome.h"
+#include "tools/assetgen/sound_synth.h"
 #include "tools/assetgen/xfile_writer.h"
 
 namespace {
@@ -42,6 +45,21 @@ void addCity(std::vector<GeneratedFile>& files) {
     files.push_back(textFile("maps/city.solid", writeSolidText(plan)));
 }
 
+// The sounds, one file per voice of the game, in the voices' order.
+void addSounds(std::vector<GeneratedFile>& files) {
+    const SoundSamples sounds[kVoiceCount] = {
+        synthEngineLoop(static_cast<int>(kEngineLoopHz[0]), 11),
+        synthEngineLoop(static_cast<int>(kEngineLoopHz[1]), 12),
+        synthEngineLoop(static_cast<int>(kEngineLoopHz[2]), 13),
+        synthSquealLoop(21),
+        synthWindLoop(31),
+        synthThud(41),
+        synthFootstep(51),
+    };
+    for (std::size_t i = 0; i < kVoiceCount; ++i)
+        files.push_back({kVoiceFiles[i], encodeWave(sounds[i])});
+}
+
 }  // namespace
 
 std::vector<GeneratedFile> generateAssets() {
@@ -55,6 +73,7 @@ std::vector<GeneratedFile> generateAssets() {
         pngFile(kSkyTexture, paintSky()),
     };
     addCity(files);
+    addSounds(files);
     return files;
 }
 

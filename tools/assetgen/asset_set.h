@@ -10,8 +10,8 @@ struct GeneratedFile {
     std::vector<std::uint8_t> bytes;
 };
 
-// Every model and texture of the car, the walker, the sky and the town, and
-// the town's map files, in a fixed order.
+// Every model and texture of the car, the walker, the sky and the town, the
+// town's map files and the game's sounds, in a fixed order.
 std::vector<GeneratedFile> generateAssets();
 
 // Writes the files under `dataFolder`, creating folders as needed. Returns

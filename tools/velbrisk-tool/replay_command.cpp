@@ -13,6 +13,7 @@
 #include "app/telemetry.h"
 #include "tools/velbrisk-tool/replay_figures.h"
 #include "tools/velbrisk-tool/replay_observers.h"
+#include "tools/velbrisk-tool/replay_sound.h"
 
 namespace fs = std::filesystem;
 
@@ -40,6 +41,9 @@ void addReplayCommand(CLI::App& tool, int& exitStatus) {
                   "drawn frame time (frame start to the end of its drawing)");
     cmd->add_option("--warmup", args.warmup, "Frames left out of the drawn frame time (default 30)")
         ->check(CLI::NonNegativeNumber);
+    cmd->add_option("--sound", args.sound,
+                    "Mix the game's sound frame by frame, as heard at the camera, into this "
+                    "WAVE file (44.1 kHz mono)");
     cmd->callback([shared, &exitStatus] { exitStatus = runReplay(*shared); });
 }
 
@@ -94,6 +98,7 @@ int runReplay(const ReplayArgs& args) {
         args.telemetry.empty() ? fs::path() : fs::absolute(args.telemetry);
     const fs::path shotsPath =
         args.screenshots.empty() ? fs::path() : fs::absolute(args.screenshots);
+    const fs::path soundPath = args.sound.empty() ? fs::path() : fs::absolute(args.sound);
     if (!args.data.empty()) {
         if (!isDataFolder(args.data)) {
             std::fprintf(stderr, "replay: '%s' is not a data folder (no maps/ or objets/)\n",
@@ -146,6 +151,13 @@ int runReplay(const ReplayArgs& args) {
         options.observers.push_back(&telemetry);
     }
     if (!shotsPath.empty()) options.observers.push_back(&screenshots);
+    std::unique_ptr<ReplaySound> sound;
+    if (!soundPath.empty()) {
+        sound = ReplaySound::open(frames, args.dt);
+        if (!sound) return 1;
+        options.observers.push_back(&sound->sound());
+        options.observers.push_back(&sound->mixer());
+    }
     if (args.finish) options.observers.push_back(&drawnTimer.restart());
 
     const ScriptedRunResult r = runScripted(options);
@@ -164,7 +176,11 @@ int runReplay(const ReplayArgs& args) {
         std::fprintf(stderr, "replay: the telemetry '%s' could not be written whole\n",
                      telemetryPath.string().c_str());
     }
+    const bool soundFailed = sound && !sound->write(soundPath);
+    if (soundFailed) {
+        std::fprintf(stderr, "replay: cannot write '%s'\n", soundPath.string().c_str());
+    }
     if (screenshots.failed())
         std::fprintf(stderr, "replay: some screenshots could not be written\n");
-    return telemetryFailed || screenshots.failed() ? 1 : 0;
+    return telemetryFailed || soundFailed || screenshots.failed() ? 1 : 0;
 }

@@ -20,6 +20,7 @@ struct ReplayArgs {
     bool window = false;      // a visible window instead of an offscreen surface
     bool finish = false;      // time each frame up to the end of its drawing
     int warmup = 30;          // frames left out of the drawn-frame figures
+    std::string sound;        // WAVE output of the game's sound, mixed in memory
 };
 
 // Adds `replay` to the tool; when chosen it runs and stores its exit status.
