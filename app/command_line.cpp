@@ -3,6 +3,8 @@
 #include <CLI/CLI.hpp>
 #include <ostream>
 
+#include "app/window_size.h"
+
 ParsedCommandLine parseCommandLine(int argc, const char* const* argv, std::ostream& out,
                                    std::ostream& err) {
     ParsedCommandLine parsed;
@@ -24,6 +26,14 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv, std::ostre
     app.add_option("--volume", o.volumePercent, "Master volume in percent (default 100)")
         ->check(CLI::Range(0, 100))
         ->type_name("0-100");
+    app.add_option_function<std::string>(
+           "--size",
+           [&o](const std::string& text) {
+               if (!parseWindowSize(text, o.windowWidth, o.windowHeight))
+                   throw CLI::ValidationError("--size", "takes WxH, each side 64 to 16384 pixels");
+           },
+           "The window's size in pixels (default 800x600)")
+        ->type_name("WxH");
     app.footer(
         "Keys: arrows drive or walk, Right Ctrl handbrake, F1-F8 and V cameras, P gets out of "
         "the car or back in, M mutes, Escape quits.\n");

@@ -12,6 +12,8 @@ struct GameCommandLine {
     std::string dataFolder;     // --data: play from this folder, not the found one
     bool muted = false;         // --mute: start with the sound off
     int volumePercent = 100;    // --volume: master volume
+    int windowWidth = 800;      // --size WxH: the window's size in pixels
+    int windowHeight = 600;
 };
 
 struct ParsedCommandLine {

@@ -19,6 +19,10 @@ struct GameOptions {
     // Called at the fixed points of the run (see FrameObserver); the caller
     // keeps them alive until runGame returns.
     FrameObservers observers;
+    // The window's size in pixels; the picture is drawn at whatever size the
+    // window has, this is only where it starts.
+    int windowWidth = 800;
+    int windowHeight = 600;
 };
 
 // The whole run: window, graphics and scene, input, timer, the message loop

@@ -48,6 +48,8 @@ int main(int argc, char** argv) {
 
     Outputs outputs;
     GameOptions options;
+    options.windowWidth = parsed.options.windowWidth;
+    options.windowHeight = parsed.options.windowHeight;
     if (!recordPath.empty()) {
         std::FILE* f = openOutput(recordPath.c_str(), "recording");
         if (!f) return 1;

@@ -94,6 +94,8 @@ ScriptedRunResult runScripted(const ScriptedRunOptions& options) {
     GameOptions game;
     game.graphics = options.graphics;
     game.makeGraphics = options.makeGraphics;
+    game.windowWidth = options.windowWidth;
+    game.windowHeight = options.windowHeight;
     FrameTimer timer(result, start);
     CallbackObserver callbacks(options, platform);
     addObserver(game, timer.stop());

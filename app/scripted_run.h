@@ -20,6 +20,7 @@ struct ScriptedRunOptions {
     float frameTime = 1.0f / 60.0f;
     GraphicsKind graphics = GraphicsKind::OpenGL;
     bool visibleWindow = false;
+    int windowWidth = 800, windowHeight = 600;
     bool echoBoxes = false;
     std::set<std::string> failingInputSteps;
     bool failWindow = false;

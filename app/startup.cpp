@@ -23,7 +23,7 @@ void initWindow(const GameOptions& options) {
     setMessageBoxSink(platformMessageBox);
     // The outer size, frame included, at the top-left corner; whether it
     // worked shows when the device cannot be made on it.
-    g_platform->createWindow("Velbrisk", 0, 0, 800, 600);
+    g_platform->createWindow("Velbrisk", 0, 0, options.windowWidth, options.windowHeight);
     if (initGraphics(options) < 0) {
         g_platform->messageBox(true, "Impossible d'initialiser Direct3D", "Erreur critique");
     }

@@ -86,6 +86,10 @@ class Device {
         return false;
     }
 
+    // The size in pixels the scene is drawn at; 0 by 0 from a device that
+    // draws nothing (the camera then keeps its standard shape).
+    virtual void backBufferSize(int& width, int& height) const { width = height = 0; }
+
     // The last presented frame's work; nullptr from a device that does not count it.
     virtual const FrameDrawWork* lastFrameWork() const { return nullptr; }
 };

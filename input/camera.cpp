@@ -5,7 +5,19 @@
 #include "gfx/device.h"
 #include "render/scene_object.h"
 
+float Camera::aspectFor(int width, int height) {
+    if (width <= 0 || height <= 0) return kStandardAspect;
+    // Exactly the standard factor for 4:3, whatever rounding would give.
+    if (std::int64_t{width} * 3 == std::int64_t{height} * 4) return kStandardAspect;
+    return static_cast<float>(double{kStandardAspect} * width * 3 / (static_cast<double>(height) * 4));
+}
+
 void Camera::update(Device* device, const SceneObject& followed) {
+    if (device) {
+        int width = 0, height = 0;
+        device->backBufferSize(width, height);
+        aspectRatio = aspectFor(width, height);
+    }
     placeForMode(mode, followed);
     projection = matrixPerspectiveFovLH(fieldOfView, aspectRatio, nearPlane, farPlane);
     if (device) device->setTransform(Transform::Projection, projection);

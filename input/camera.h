@@ -26,6 +26,11 @@ class Camera {
     void setMode(std::int32_t m) { mode = m; }
     std::int32_t getCycleLimit() const { return cycleLimit; }
 
+    static constexpr float kStandardAspect = 1.3f;
+    // The projection's width-to-height factor for a picture of this many
+    // pixels; the standard one for a 4:3 picture or one with no pixels.
+    static float aspectFor(int width, int height);
+
     // Places the camera, rebuilds both matrices and hands them to the device
     // (a null device only skips the hand-over, for tools and tests).
     void update(Device* device, const SceneObject& followed);
@@ -36,6 +41,7 @@ class Camera {
     Vector3 getTarget() const { return target; }
     const Matrix& getView() const { return view; }
     const Matrix& getProjection() const { return projection; }
+    float getAspectRatio() const { return aspectRatio; }
 
   private:
     Vector3 eye{0, 0, 0};
@@ -43,8 +49,9 @@ class Camera {
     Vector3 up{0, 0.1f, 0};
     float nearPlane = 1.0f;
     float farPlane = 500.0f;
-    // A constant: the window's real shape is never asked.
-    float aspectRatio = 1.3f;
+    // 1.3 at 800 by 600 (and any 4:3 size), widened in proportion for wider
+    // pictures, so the town keeps its shape and 800 by 600 its picture.
+    float aspectRatio = kStandardAspect;
     float fieldOfView = 0.785398185f;  // pi/4
     Matrix projection;
     Matrix view;

@@ -74,6 +74,8 @@ bool ScriptedPlatform::createWindow(const char* title, int x, int y, int outerWi
         }
     }
     windowOpen_ = true;
+    windowWidth_ = outerWidth;
+    windowHeight_ = outerHeight;
     return true;
 }
 
@@ -85,8 +87,8 @@ void ScriptedPlatform::clientSize(int& width, int& height) const {
     if (window_) {
         window_->clientSize(width, height);
     } else {
-        width = windowOpen_ ? 800 : 0;
-        height = windowOpen_ ? 600 : 0;
+        width = windowOpen_ ? windowWidth_ : 0;
+        height = windowOpen_ ? windowHeight_ : 0;
     }
 }
 

@@ -86,6 +86,7 @@ class ScriptedPlatform : public Platform {
     Options options_;
     std::unique_ptr<SdlWindow> window_;
     bool windowOpen_ = false;
+    int windowWidth_ = 0, windowHeight_ = 0;  // as asked, when there is no real window
     std::deque<WindowEvent> posted_;
     std::deque<WindowEvent> injected_;
     std::vector<Box> boxes_;

@@ -81,6 +81,10 @@ void SdlWindow::clientSize(int& width, int& height) const {
     if (state_->window) SDL_GetWindowSize(state_->window, &width, &height);
 }
 
+void SdlWindow::resize(int width, int height) {
+    if (state_->window) SDL_SetWindowSize(state_->window, width, height);
+}
+
 bool SdlWindow::hasInputFocus() const {
     return state_->window && (SDL_GetWindowFlags(state_->window) & SDL_WINDOW_INPUT_FOCUS) != 0;
 }

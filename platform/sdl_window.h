@@ -19,6 +19,8 @@ class SdlWindow {
     bool exists() const;
     void destroy();
     void clientSize(int& width, int& height) const;
+    // Sets the client area's size, as a player dragging the frame would.
+    void resize(int width, int height);
     bool hasInputFocus() const;
 
     bool createGLContext();

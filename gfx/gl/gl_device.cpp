@@ -276,14 +276,8 @@ GlDevice::GlDevice(RenderWindow& window) : window_(window), impl_(std::make_uniq
     glGenFramebuffers(1, &d.framebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, d.framebuffer);
     glGenRenderbuffers(1, &d.colorBuffer);
-    glBindRenderbuffer(GL_RENDERBUFFER, d.colorBuffer);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width_, height_);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, d.colorBuffer);
     glGenRenderbuffers(1, &d.depthBuffer);
-    glBindRenderbuffer(GL_RENDERBUFFER, d.depthBuffer);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, width_, height_);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, d.depthBuffer);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) return;
+    if (!allocateBackBuffer(width_, height_)) return;
 
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &d.maxTextureSize);
 
@@ -312,6 +306,42 @@ GlDevice::GlDevice(RenderWindow& window) : window_(window), impl_(std::make_uniq
     ok_ = glGetError() == GL_NO_ERROR;
 }
 
+// (Re)sizes the back buffer's storage; the framebuffer stays bound.
+bool GlDevice::allocateBackBuffer(int width, int height) {
+    Impl& d = *impl_;
+    glBindRenderbuffer(GL_RENDERBUFFER, d.colorBuffer);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, d.colorBuffer);
+    glBindRenderbuffer(GL_RENDERBUFFER, d.depthBuffer);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, width, height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, d.depthBuffer);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) return false;
+    width_ = width;
+    height_ = height;
+    glViewport(0, 0, width_, height_);
+    return true;
+}
+
+// A window that changed size gets a back buffer of its new size, so the
+// picture is drawn at the window's pixels instead of stretched. A minimised
+// window (no pixels) or a size the driver refuses keeps the old buffer.
+void GlDevice::followWindowSize() {
+    if (!ok_) return;
+    int w = 0, h = 0;
+    window_.drawableSize(w, h);
+    if (w <= 0 || h <= 0 || (w == width_ && h == height_)) return;
+    GLint maxSize = 0;
+    glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &maxSize);
+    if (w > maxSize || h > maxSize) return;
+    const int oldWidth = width_, oldHeight = height_;
+    if (!allocateBackBuffer(w, h)) allocateBackBuffer(oldWidth, oldHeight);
+}
+
+void GlDevice::backBufferSize(int& width, int& height) const {
+    width = ok_ ? width_ : 0;
+    height = ok_ ? height_ : 0;
+}
+
 GlDevice::~GlDevice() {
     release();
 }
@@ -319,6 +349,8 @@ GlDevice::~GlDevice() {
 void GlDevice::clear(std::uint32_t argb, float z, std::uint32_t stencil) {
     (void)stencil;  // there is no stencil buffer to clear
     drawPendingBackground();
+    // A frame starts with a clear: the place to take up a new window size.
+    followWindowSize();
     const ColorValue c = colorFromArgb(argb);
     const bool depthWrite = impl_->cache.depthWrite;
     if (!depthWrite) glDepthMask(GL_TRUE);  // clearing ignores the depth-write switch

@@ -7,11 +7,10 @@
 #include "gfx/render_window.h"
 
 // The OpenGL 3.3 core device. Its back buffer is an offscreen buffer (colour
-// plus 16-bit depth) of the window's client size at creation, which present
-// copies onto the window, stretched once the window was resized: every frame
-// has the same depth precision whatever the window's own buffers, resizing
-// scales the picture and changes nothing else, and the frame can still be
-// read back after the swap. One small GLSL program stands in for the
+// plus 16-bit depth) of the window's size, which present copies onto the
+// window: every frame has the same depth precision whatever the window's own
+// buffers, and the frame can still be read back after the swap. A resized
+// window gets a back buffer of its new size at the next frame's clear. One small GLSL program stands in for the
 // fixed-function lighting of the old API. Uniforms and state are sent only
 // when they change. Background draws (depth test off, first after a clear)
 // are held back and drawn last, only where nothing else was drawn.
@@ -43,12 +42,15 @@ class GlDevice : public Device {
     void release() override;
 
     bool readBackBuffer(std::vector<std::uint8_t>& rgb, int& width, int& height) override;
+    void backBufferSize(int& width, int& height) const override;
 
     struct Impl;
 
   private:
     void updateLightSwitch();
     void drawPendingBackground();
+    bool allocateBackBuffer(int width, int height);
+    void followWindowSize();
 
     RenderWindow& window_;
     std::unique_ptr<Impl> impl_;

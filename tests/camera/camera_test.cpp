@@ -180,3 +180,24 @@ TEST(Camera, FixedCityViewIgnoresTheObject) {
 }
 
 }  // namespace
+
+// 4:3 pictures keep exactly the standard factor (800x600 keeps its picture
+// bit for bit); wider or narrower ones widen it in proportion; a device with
+// no pixels leaves the standard one.
+TEST(CameraAspect, FollowsThePictureShapeAndKeepsExactly13For4By3) {
+    struct Case {
+        int width, height;
+        float aspect;
+    };
+    const Case cases[] = {{800, 600, 1.3f},    {1024, 768, 1.3f},         {0, 0, 1.3f},
+                          {-5, 600, 1.3f},     {1280, 720, 1.3f * 4 / 3}, {1920, 1080, 1.3f * 4 / 3},
+                          {600, 800, 1.3f * 9 / 16}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
+        if (c.aspect == 1.3f) {
+            EXPECT_EQ(Camera::aspectFor(c.width, c.height), 1.3f);
+        } else {
+            EXPECT_NEAR(Camera::aspectFor(c.width, c.height), c.aspect, 1e-5f);
+        }
+    }
+}

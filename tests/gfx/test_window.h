@@ -20,6 +20,7 @@ class TestWindow : public RenderWindow {
     void clientSize(int& w, int& h) const override { window_.clientSize(w, h); }
     void drawableSize(int& w, int& h) const override { window_.drawableSize(w, h); }
     void setSwapInterval(int interval) override { window_.setSwapInterval(interval); }
+    void resize(int w, int h) { window_.resize(w, h); }
     void swap() override {
         if (beforeSwap) beforeSwap();
         window_.swapBuffers();

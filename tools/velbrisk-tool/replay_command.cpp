@@ -11,6 +11,7 @@
 #include "app/data_folder.h"
 #include "app/scripted_run.h"
 #include "app/telemetry.h"
+#include "app/window_size.h"
 #include "tools/velbrisk-tool/replay_figures.h"
 #include "tools/velbrisk-tool/replay_observers.h"
 #include "tools/velbrisk-tool/replay_sound.h"
@@ -44,6 +45,7 @@ void addReplayCommand(CLI::App& tool, int& exitStatus) {
     cmd->add_option("--sound", args.sound,
                     "Mix the game's sound frame by frame, as heard at the camera, into this "
                     "WAVE file (44.1 kHz mono)");
+    cmd->add_option("--size", args.size, "Window size in pixels, WxH (default 800x600)");
     cmd->callback([shared, &exitStatus] { exitStatus = runReplay(*shared); });
 }
 
@@ -81,6 +83,13 @@ int runReplay(const ReplayArgs& args) {
         std::fprintf(stderr,
                      "replay: --no-render draws nothing; it cannot take --screenshots, "
                      "--window or --finish\n");
+        return 2;
+    }
+
+    int width = 800, height = 600;
+    if (!args.size.empty() && !parseWindowSize(args.size, width, height)) {
+        std::fprintf(stderr, "replay: --size takes WxH, each side %d to %d pixels\n",
+                     kMinWindowSide, kMaxWindowSide);
         return 2;
     }
 
@@ -139,6 +148,8 @@ int runReplay(const ReplayArgs& args) {
     options.frameTime = static_cast<float>(args.dt);
     options.graphics = args.noRender ? GraphicsKind::Null : GraphicsKind::OpenGL;
     options.visibleWindow = args.window;
+    options.windowWidth = width;
+    options.windowHeight = height;
     options.echoBoxes = true;
     LoadErrorReport loadErrors;
     DrawnFrameTimer drawnTimer(args.finish ? frames : 0);

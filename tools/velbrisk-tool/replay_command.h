@@ -21,6 +21,7 @@ struct ReplayArgs {
     bool finish = false;      // time each frame up to the end of its drawing
     int warmup = 30;          // frames left out of the drawn-frame figures
     std::string sound;        // WAVE output of the game's sound, mixed in memory
+    std::string size;         // WxH; empty: 800x600
 };
 
 // Adds `replay` to the tool; when chosen it runs and stores its exit status.
