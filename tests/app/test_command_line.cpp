@@ -36,6 +36,16 @@ TEST(CommandLine, TakesEveryOptionTheGameHas) {
     EXPECT_EQ(none.parsed.options.dataFolder, "");
 }
 
+TEST(CommandLine, SizeSetsTheWindowAndDefaultsTo800By600) {
+    const Parse wide = parse({"--size", "1280x720"});
+    ASSERT_FALSE(wide.parsed.exitStatus) << wide.err;
+    EXPECT_EQ(wide.parsed.options.windowWidth, 1280);
+    EXPECT_EQ(wide.parsed.options.windowHeight, 720);
+    const Parse none = parse({});
+    EXPECT_EQ(none.parsed.options.windowWidth, 800);
+    EXPECT_EQ(none.parsed.options.windowHeight, 600);
+}
+
 TEST(CommandLine, HelpAndVersionAnswerOnStandardOutputAndEndWithZero) {
     const Parse help = parse({"--help"});
     EXPECT_EQ(help.parsed.exitStatus, 0);
@@ -57,6 +67,11 @@ TEST(CommandLine, ArgumentsItCannotTakeEndWithStatusTwoAndSayWhich) {
         {{"stray"}, "stray"},
         {{"--record"}, "--record"},
         {{"--telemetry", "a.csv", "--telemetry", "b.csv"}, "--telemetry"},
+        {{"--size", "1280"}, "--size"},
+        {{"--size", "10x10"}, "--size"},
+        {{"--size", "99999x720"}, "--size"},
+        {{"--size", "-800x600"}, "--size"},
+        {{"--size", "800x600x2"}, "--size"},
     };
     for (const auto& c : cases) {
         const Parse r = parse(c.args);
