@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # installed_window.sh GAME FOLDER DATA: starts GAME from FOLDER (not a data
 # folder) under the X server in DISPLAY; it must find DATA itself, draw the
-# town without a message box, end with status 0 on Escape, and write nothing
+# town without a message box (the one line of a missing sound card aside), end with status 0 on Escape, and write nothing
 # into DATA or FOLDER.
 set -uo pipefail
 game="$1"
@@ -35,7 +35,10 @@ wait "$pid"
 status=$?
 pid=""
 [ "$status" -eq 0 ] || fail "exit status $status after Escape"
-[ ! -s "$scratch/stderr" ] || fail "the game complained: $(head -c 500 "$scratch/stderr")"
+# A machine without a sound card costs exactly one line; anything else is a complaint.
+grep -v '^velbrisk: no sound device could be opened; playing silently$' "$scratch/stderr" \
+    >"$scratch/complaints" || true
+[ ! -s "$scratch/complaints" ] || fail "the game complained: $(head -c 500 "$scratch/complaints")"
 [ -z "$(find "$installed" -newer "$scratch/before" | head -n 1)" ] || fail "it wrote into $installed"
 [ -z "$(ls -A "$data")" ] || fail "it wrote into the folder it was started from"
 echo "installed game: found its data, drew the town, ended on Escape"
