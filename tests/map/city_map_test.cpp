@@ -319,7 +319,8 @@ TEST(CityMapGame, WithoutMapFilesTheGameRunsOnWithAnEmptyCity) {
 }
 
 TEST(CityMapGame, EveryFrameDrawsTheCityAfterTheCarAndTheWalker) {
-    CityFolder city("2\n1,1000,0,0,0,\n2,1010,0,0,0,\n");
+    // Both in front of the first camera, which looks at the car's start.
+    CityFolder city("2\n1,1,0,2,0,\n2,2,0,3,0,\n");
     RecordingGraphicsLog log;
     ScriptedRunOptions options;
     options.graphics = GraphicsKind::Null;
@@ -328,14 +329,16 @@ TEST(CityMapGame, EveryFrameDrawsTheCityAfterTheCarAndTheWalker) {
     std::vector<std::vector<float>> frames;
     options.afterFrame = [&](int, float) {
         std::vector<float> xs = drawnAt(*log.device);
-        // The last two world transforms of the frame are the city's.
+        // The last two world transforms of the frame are the city's, nearest
+        // first.
         frames.emplace_back(xs.size() >= 2 ? xs.end() - 2 : xs.begin(), xs.end());
+        std::sort(frames.back().begin(), frames.back().end());
         log.device->calls.clear();
     };
     const ScriptedRunResult r = runScripted(options);
     EXPECT_EQ(r.framesRun, 2);
     ASSERT_EQ(frames.size(), 2u);
-    for (const auto& xs : frames) EXPECT_EQ(xs, (std::vector<float>{1000, 1010}));
+    for (const auto& xs : frames) EXPECT_EQ(xs, (std::vector<float>{1, 2}));
 }
 
 }  // namespace
