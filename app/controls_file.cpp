@@ -21,8 +21,7 @@ Controls loadControlsFile(const std::filesystem::path& path, bool& found) {
     Controls controls = readControls(in, path.string(), problems);
     // A folder opens but cannot be read: say so instead of using it silently.
     if (in.bad()) {
-        std::fprintf(stderr, "%s:0: cannot be read; the default controls are used\n",
-                     path.c_str());
+        std::fprintf(stderr, "%s:0: cannot be read; the default controls are used\n", path.c_str());
         return Controls::defaults();
     }
     for (const std::string& p : problems) std::fprintf(stderr, "%s\n", p.c_str());

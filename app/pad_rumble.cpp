@@ -30,5 +30,5 @@ void PadRumble::afterCollision(const FrameInfo&) {
     // On foot the car is not the player's to feel.
     if (!(lost >= kLeastFeltHit) || !g_platform || (g_input && !g_input->isDrivingCar())) return;
     g_platform->rumblePad(lost >= kFullRumbleSpeed ? 1.0f : lost / kFullRumbleSpeed,
-                    kRumbleMilliseconds);
+                          kRumbleMilliseconds);
 }

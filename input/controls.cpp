@@ -20,22 +20,22 @@ constexpr AxisAction kAxisActionOrder[kAxisActionCount] = {AxisAction::Steer, Ax
 
 // Keys beyond the replay script's own, by the names a player would write.
 constexpr NamedKey kMoreKeyNames[] = {
-    {"F9", 0x43},       {"F10", 0x44},       {"F11", 0x57},         {"F12", 0x58},
-    {"A", 0x1E},        {"B", 0x30},         {"C", 0x2E},           {"D", 0x20},
-    {"E", 0x12},        {"F", 0x21},         {"G", 0x22},           {"H", 0x23},
-    {"I", 0x17},        {"J", 0x24},         {"K", 0x25},           {"L", 0x26},
-    {"N", 0x31},        {"O", 0x18},         {"Q", 0x10},           {"R", 0x13},
-    {"S", 0x1F},        {"T", 0x14},         {"U", 0x16},           {"W", 0x11},
-    {"X", 0x2D},        {"Y", 0x15},         {"Z", 0x2C},           {"1", 0x02},
-    {"2", 0x03},        {"3", 0x04},         {"4", 0x05},           {"5", 0x06},
-    {"6", 0x07},        {"7", 0x08},         {"8", 0x09},           {"9", 0x0A},
-    {"0", 0x0B},        {"Space", 0x39},     {"Return", 0x1C},      {"Tab", 0x0F},
-    {"LControl", 0x1D}, {"LShift", 0x2A},    {"RShift", 0x36},      {"LAlt", 0x38},
-    {"RAlt", 0xB8},     {"Home", 0xC7},      {"End", 0xCF},         {"PageUp", 0xC9},
-    {"PageDown", 0xD1}, {"Insert", 0xD2},    {"Delete", 0xD3},      {"Minus", 0x0C},
-    {"Equals", 0x0D},   {"Comma", 0x33},     {"Period", 0x34},      {"Slash", 0x35},
-    {"Semicolon", 0x27}, {"Apostrophe", 0x28}, {"Grave", 0x29},     {"Backslash", 0x2B},
-    {"LBracket", 0x1A}, {"RBracket", 0x1B},  {"KeypadEnter", 0x9C},
+    {"F9", 0x43},        {"F10", 0x44},        {"F11", 0x57},         {"F12", 0x58},
+    {"A", 0x1E},         {"B", 0x30},          {"C", 0x2E},           {"D", 0x20},
+    {"E", 0x12},         {"F", 0x21},          {"G", 0x22},           {"H", 0x23},
+    {"I", 0x17},         {"J", 0x24},          {"K", 0x25},           {"L", 0x26},
+    {"N", 0x31},         {"O", 0x18},          {"Q", 0x10},           {"R", 0x13},
+    {"S", 0x1F},         {"T", 0x14},          {"U", 0x16},           {"W", 0x11},
+    {"X", 0x2D},         {"Y", 0x15},          {"Z", 0x2C},           {"1", 0x02},
+    {"2", 0x03},         {"3", 0x04},          {"4", 0x05},           {"5", 0x06},
+    {"6", 0x07},         {"7", 0x08},          {"8", 0x09},           {"9", 0x0A},
+    {"0", 0x0B},         {"Space", 0x39},      {"Return", 0x1C},      {"Tab", 0x0F},
+    {"LControl", 0x1D},  {"LShift", 0x2A},     {"RShift", 0x36},      {"LAlt", 0x38},
+    {"RAlt", 0xB8},      {"Home", 0xC7},       {"End", 0xCF},         {"PageUp", 0xC9},
+    {"PageDown", 0xD1},  {"Insert", 0xD2},     {"Delete", 0xD3},      {"Minus", 0x0C},
+    {"Equals", 0x0D},    {"Comma", 0x33},      {"Period", 0x34},      {"Slash", 0x35},
+    {"Semicolon", 0x27}, {"Apostrophe", 0x28}, {"Grave", 0x29},       {"Backslash", 0x2B},
+    {"LBracket", 0x1A},  {"RBracket", 0x1B},   {"KeypadEnter", 0x9C},
 };
 
 // The name of a keyboard key in the file, or nullptr: the script's names
@@ -48,7 +48,6 @@ const char* keyName(std::uint8_t code) {
         if (k.code == code) return k.name;
     return nullptr;
 }
-
 
 constexpr const char* kPadButtonNames[kPadButtonCount] = {
     "pad:south",         "pad:east",  "pad:west",      "pad:north",      "pad:back",

@@ -51,8 +51,8 @@ TEST(PadRumble, AWallHitShakesThePadWithTheSpeedItCost) {
 }
 
 TEST(PadRumble, NothingIsSentWithoutAPadOrWithoutAHit) {
-    EXPECT_EQ(rumbleOf(kIntoTheBlock, 240).count, 0);      // no pad plugged in
-    EXPECT_EQ(rumbleOf("0-99 Up Pad\n", 100).count, 0);   // open road
+    EXPECT_EQ(rumbleOf(kIntoTheBlock, 240).count, 0);    // no pad plugged in
+    EXPECT_EQ(rumbleOf("0-99 Up Pad\n", 100).count, 0);  // open road
 }
 
 }  // namespace

@@ -1,3 +1,5 @@
+#include "input/controls.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -5,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "input/controls.h"
 #include "platform/key_codes.h"
 
 namespace {

@@ -1,3 +1,5 @@
+#include "platform/sdl_game_controllers.h"
+
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -11,7 +13,6 @@
 #include "app/pad_rumble.h"
 #include "app/scripted_run.h"
 #include "app/telemetry.h"
-#include "platform/sdl_game_controllers.h"
 #include "tests/app/test_support.h"
 
 namespace {
