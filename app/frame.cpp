@@ -35,10 +35,14 @@ void renderFrame(float frameTime) {
         g_camera.update(g_device, driving ? static_cast<const SceneObject&>(g_car)
                                           : static_cast<const SceneObject&>(g_walker));
         g_observers.afterSimulation();
-        g_skyDome.drawSky(g_device);
-        g_car.draw();
-        g_walker.draw();
-        g_cityMap.draw();
+        // A device that draws nothing (--no-render) gets no draw calls at
+        // all: nothing the simulation reads comes out of drawing.
+        if (g_device->drawsPixels()) {
+            g_skyDome.drawSky(g_device);
+            g_car.draw();
+            g_walker.draw();
+            g_cityMap.draw(g_camera.getView(), g_camera.getProjection());
+        }
         g_observers.beforePresent();
         g_device->endScene();
     }

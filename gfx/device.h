@@ -90,6 +90,10 @@ class Device {
     // draws nothing (the camera then keeps its standard shape).
     virtual void backBufferSize(int& width, int& height) const { width = height = 0; }
 
+    // False for a device that throws every draw away: the frame then skips
+    // drawing altogether.
+    virtual bool drawsPixels() const { return true; }
+
     // The last presented frame's work; nullptr from a device that does not count it.
     virtual const FrameDrawWork* lastFrameWork() const { return nullptr; }
 };

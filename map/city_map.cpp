@@ -224,13 +224,76 @@ MapTextSummary CityMap::fillPlacements(MapTextSource& in, const char* fileName,
     return summary;
 }
 
+void CityMap::draw(const Matrix& view, const Matrix& projection) {
+    if (!viewOrdering) return draw();
+    int order[kPlacedEntries];
+    const int count = orderForView(ViewFrustum(view, projection), order);
+    for (int i = 0; i < count; ++i) placed[order[i]].draw();
+    drawnCount = count;
+}
+
 void CityMap::draw() {
     // The count comes from the file: it may be negative or exceed the array,
     // and entries inside it may hold no model.
     const int n = placedCount < kPlacedEntries ? placedCount : kPlacedEntries;
+    drawnCount = 0;
     for (int k = 0; k < n; ++k) {
-        if (placedInfo[k].active) placed[k].draw();
+        if (!placedInfo[k].active) continue;
+        placed[k].draw();
+        ++drawnCount;
     }
+}
+
+// Fills `order` with the entries to draw and returns how many. An entry
+// whose sphere lies wholly outside the view shows no pixel and is left out.
+// The rest go nearest first, so that the depth test turns away what they
+// hide before it is shaded. The depth test keeps the later of two draws at
+// the same depth, so two entries whose depths could meet anywhere (within a
+// few steps of the 16-bit depth buffer) keep their file order; only entries
+// wholly in front of one another change places. That keeps every pixel as
+// the file order draws it.
+int CityMap::orderForView(const ViewFrustum& view, int* order) const {
+    const int n = placedCount < kPlacedEntries ? placedCount : kPlacedEntries;
+    struct Candidate {
+        int entry;
+        float distance;          // to the centre, the sort key
+        float nearest, farthest;  // depth buffer values the sphere spans
+        int waitingFor;          // earlier entries whose depths it may meet
+    };
+    Candidate c[kPlacedEntries];
+    int count = 0;
+    for (int k = 0; k < n; ++k) {
+        if (!placedInfo[k].active) continue;
+        const BoundingSphere s = placed[k].worldBounds();
+        if (view.outside(s)) continue;
+        const float d = view.viewDistance(s.centre);
+        c[count++] = {k, d, view.depthAt(d - s.radius), view.depthAt(d + s.radius), 0};
+    }
+    // A few steps of 1/65536 on each side, for the rounding of the
+    // rasterizer's interpolated depths.
+    constexpr float kDepthSlack = 8.0f / 65536.0f;
+    auto mayMeet = [&](const Candidate& a, const Candidate& b) {
+        // Not a number anywhere (a sphere from broken placements) meets all.
+        return !(a.farthest + kDepthSlack < b.nearest || b.farthest + kDepthSlack < a.nearest);
+    };
+    for (int j = 0; j < count; ++j) {
+        for (int i = 0; i < j; ++i) c[j].waitingFor += mayMeet(c[i], c[j]);
+    }
+    // Nearest first among those no earlier entry waits for.
+    bool done[kPlacedEntries] = {};
+    for (int placedSoFar = 0; placedSoFar < count; ++placedSoFar) {
+        int best = -1;
+        for (int j = 0; j < count; ++j) {
+            if (done[j] || c[j].waitingFor != 0) continue;
+            if (best < 0 || c[j].distance < c[best].distance) best = j;
+        }
+        done[best] = true;
+        order[placedSoFar] = c[best].entry;
+        for (int j = best + 1; j < count; ++j) {
+            if (!done[j] && mayMeet(c[best], c[j])) --c[j].waitingFor;
+        }
+    }
+    return count;
 }
 
 // An entry that no good record filled (or that copies an empty library

@@ -8,6 +8,7 @@
 #include "map/map_records.h"
 #include "map/map_text_source.h"
 #include "render/scene_object.h"
+#include "render/view_frustum.h"
 
 class Device;
 
@@ -52,8 +53,16 @@ class CityMap : public SceneObject {
     void readPlacements(MapTextSource& in, const char* fileName, MapProblems* problems = nullptr);
     void readSolids(MapTextSource& in, const char* fileName, MapProblems* problems = nullptr);
 
-    // Draws placed entries 0 to placedCount - 1 that hold a model.
+    // Draws placed entries 0 to placedCount - 1 that hold a model: those the
+    // camera (its view and projection) can see, nearest first where that
+    // leaves the picture the same.
+    void draw(const Matrix& view, const Matrix& projection);
+    // Every entry that holds a model, in file order, whatever the camera sees.
     void draw();
+    // Off: every entry in file order, each frame, as the picture's reference.
+    void setViewOrdering(bool on) { viewOrdering = on; }
+    // Entries the last draw() sent to the device.
+    int getDrawnCount() const { return drawnCount; }
     // Pushes the mover out of the city's solid objects; true when the last
     // of them touched it.
     bool collideWithCity(SceneObject& mover);
@@ -106,6 +115,8 @@ class CityMap : public SceneObject {
         int line = 0;
     };
 
+    int orderForView(const ViewFrustum& view, int* order) const;
+
     void clearLibrary();
     void clearPlacements();
     void clearSolids();
@@ -127,4 +138,6 @@ class CityMap : public SceneObject {
     int solidOrder[kPlacedEntries] = {};
     int solidCount = 0;
     SolidBodies solids;
+    bool viewOrdering = true;
+    int drawnCount = 0;
 };

@@ -31,6 +31,8 @@ std::int32_t SceneObject::load(Device* dev, const char* fileName) {
         return kFail;
     }
     mesh = loaded;
+    meshBounds = sphereAround(read.mesh.vertices.empty() ? nullptr : &read.mesh.vertices[0].position,
+                              read.mesh.vertices.size(), sizeof(MeshVertex));
 
     const auto count = static_cast<std::uint32_t>(read.mesh.materials.size());
     materials = std::shared_ptr<Material[]>(new Material[count]);
@@ -64,17 +66,19 @@ std::int32_t SceneObject::load(Device* dev, const char* fileName) {
     return kOk;
 }
 
-void SceneObject::draw() {
-    if (!device) return;
+Matrix SceneObject::worldMatrix() const {
     const Matrix s = matrixScaling(scale.x, scale.y, scale.z);
     const Matrix ry = matrixRotationY(rotation.y);
     const Matrix rx = matrixRotationX(rotation.x);
     const Matrix t = matrixTranslation(position.x, position.y, position.z);
-    // Scaled, turned by the yaw, pitched about the world X axis, then moved.
     Matrix world = matrixMultiply(rx, t);
     world = matrixMultiply(ry, world);
-    world = matrixMultiply(s, world);
-    device->setTransform(Transform::World, world);
+    return matrixMultiply(s, world);
+}
+
+void SceneObject::draw() {
+    if (!device) return;
+    device->setTransform(Transform::World, worldMatrix());
     for (std::uint32_t i = 0; i < materialCount; ++i) {
         device->setMaterial(materials[i]);
         device->setTexture(0, textures[i]);

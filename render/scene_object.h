@@ -7,7 +7,9 @@
 
 #include "collision/collision_body.h"
 #include "gfx/material.h"
+#include "gfx/math/matrix.h"
 #include "gfx/math/vector3.h"
+#include "render/view_frustum.h"
 
 class Device;
 class Mesh;
@@ -29,6 +31,12 @@ class SceneObject : public CollisionBody {
     std::int32_t load(Device* dev, const char* fileName);
     // Sets the world transform and draws every subset.
     void draw();
+    // Scaled, turned by the yaw, pitched about the world X axis, then moved.
+    Matrix worldMatrix() const;
+    // A sphere holding every vertex of the mesh where draw() puts it; its
+    // radius is negative when there is no mesh.
+    BoundingSphere worldBounds() const { return transformSphere(meshBounds, worldMatrix()); }
+    Device* getDevice() const { return device; }
 
     Vector3 getPosition() const { return position; }
     void setPosition(Vector3 p) { position = p; }
@@ -72,6 +80,7 @@ class SceneObject : public CollisionBody {
     std::shared_ptr<Material[]> materials;
     std::shared_ptr<Texture*[]> textures;
     std::uint32_t materialCount = 0;
+    BoundingSphere meshBounds;  // in the mesh's own space
 
     Vector3 scale{1, 1, 1};
 

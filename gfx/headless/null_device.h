@@ -28,6 +28,8 @@ class NullDevice : public Device {
     void drawSubset(Mesh*, std::uint32_t) override {}
     void release() override;
 
+    bool drawsPixels() const override { return false; }
+
     std::uint32_t renderSetting(RenderSetting state) const;
     std::size_t liveResources() const { return meshes_.size() + textures_.size(); }
 

@@ -36,6 +36,8 @@ class RecordingDevice : public NullDevice {
     Texture* createTexture(const ImageData& image) override;
     void drawSubset(Mesh* mesh, std::uint32_t subset) override;
     void release() override;
+    // Tests look at the draw calls, so the frame must make them.
+    bool drawsPixels() const override { return true; }
 
     std::vector<Call> calls;
     Light light;

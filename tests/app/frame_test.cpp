@@ -1,3 +1,5 @@
+// Every operator new of this test program is counted (the counting
+// allocator), the GL driver's own C++ included.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -6,6 +8,7 @@
 
 #include "app/globals.h"
 #include "tests/app/test_support.h"
+#include "tests/support/counting_allocator.h"
 
 namespace {
 
@@ -52,10 +55,10 @@ constexpr std::uint32_t kDepthWrite = static_cast<std::uint32_t>(RenderSetting::
 TEST(SceneFrame, SkyFirstWithDepthOffThenCarAndWalkerUnderTheCameraView) {
     ScopedWorkingDirectory cwd(VELBRISK_DATA_DIR);
     RecordingGraphicsLog log;
-    int cityDrawn = 0;
+    int cityActive = 0;
     const std::vector<Call> calls = recordFirstFrame(log, nullptr, [&] {
         for (int k = 0; k < g_cityMap.getPlacedCount(); ++k)
-            cityDrawn += g_cityMap.isPlacedActive(k) ? 1 : 0;
+            cityActive += g_cityMap.isPlacedActive(k) ? 1 : 0;
     });
     ASSERT_FALSE(calls.empty());
     EXPECT_EQ(calls.front().name, "clear");
@@ -82,9 +85,11 @@ TEST(SceneFrame, SkyFirstWithDepthOffThenCarAndWalkerUnderTheCameraView) {
     EXPECT_EQ(calls[i + 3].b, 0u);
 
     const auto worlds = worldTransforms(calls);
-    // Sky, car, walker, then one world matrix per drawn city entry.
-    EXPECT_GT(cityDrawn, 100);
-    ASSERT_EQ(worlds.size(), 3u + cityDrawn);
+    // Sky, car, walker, then one world matrix per city entry the camera
+    // sees (the map's own tests check which those are).
+    EXPECT_GT(cityActive, 100);
+    ASSERT_GT(worlds.size(), 3u);
+    ASSERT_LE(worlds.size(), 3u + cityActive);
     // Every subset of every object: material, texture, draw.
     for (std::size_t k = worlds[0] + 1; k < calls.size(); ++k) {
         if (calls[k].name != "drawSubset") continue;
@@ -289,6 +294,39 @@ TEST(SceneObjectLoad, CopiesShareTheMeshMaterialsAndTextures) {
         EXPECT_EQ(copy.getMaterials()[i].ambient, copy.getMaterials()[i].diffuse);
     device.release();
     EXPECT_EQ(device.liveResources(), 0u);
+}
+
+// A drive that touches what a frame can do: throttle, steering, the
+// handbrake, every camera, the mouse, out of the car and back in.
+const char* const kDrive =
+    "0-150 Up\n20-60 Left mx=5\n70-90 RControl\n80-120 Right my=-2\n"
+    "10 F2\n20 F3\n30 F4\n40 F5\n50 F6\n60 F7\n70 F8\n80 V\n90 F3\n"
+    "100 P\n101 F2\n102-130 Up mx=3\n131 F1\n140 P\n";
+
+TEST(Frame, DrawnFramesAllocateNothingFromTheSecondOnAtAnySize) {
+    const struct {
+        int width, height;
+    } sizes[] = {{800, 600}, {1920, 1080}, {333, 777}};
+    for (const auto& size : sizes) {
+        ScopedWorkingDirectory cwd(VELBRISK_DATA_DIR);
+        std::string error;
+        ScriptedRunOptions options;
+        options.script = *InputScript::parse(kDrive, error);
+        options.frames = 160;
+        options.windowWidth = size.width;
+        options.windowHeight = size.height;
+        long afterFirst = -1, afterLast = -1;
+        int drawn = 0;
+        options.afterFrame = [&](int frame, float) {
+            if (frame == 0) afterFirst = allocationCount();
+            afterLast = allocationCount();
+            drawn += g_cityMap.getDrawnCount() > 0;
+        };
+        const ScriptedRunResult run = runScripted(options);
+        ASSERT_EQ(run.framesRun, 160);
+        EXPECT_EQ(drawn, 160) << "the town was not drawn";
+        EXPECT_EQ(afterLast - afterFirst, 0) << size.width << "x" << size.height;
+    }
 }
 
 }  // namespace

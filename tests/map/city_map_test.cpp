@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -114,6 +116,92 @@ TEST(CityMapDraw, DrawsTheFilledEntriesInsideTheCountInOrder) {
         for (const auto& call : device.calls) subsets += call.name == "drawSubset" ? 1 : 0;
         EXPECT_EQ(subsets, c.drawn.size()) << c.count;
     }
+}
+
+TEST(CityMapDraw, LeavesOutWhatTheCameraCannotSeeAndDrawsTheRestNearestFirst) {
+    // Entries 0 and 1 lie so close in depth that the depth buffer could not
+    // tell them apart: they keep their file order. 3 is far to the side and
+    // 4 behind the eye.
+    CityFolder city(
+        "6\n1,5,0,100.3,0,\n1,6,0,100,0,\n1,1,0,20,0,\n1,300,0,0,0,\n1,3,0,-30,0,\n"
+        "2,2,0,60,0,\n");
+    RecordingDevice device;
+    auto map = std::make_unique<CityMap>();
+    map->loadMap(&device);
+    const Matrix view = matrixLookAtLH({0, 0, -10}, {0, 0, 0}, {0, 1, 0});
+    const Matrix projection = matrixPerspectiveFovLH(3.14159265f / 4, 1.3f, 1.0f, 500.0f);
+    device.calls.clear();
+    map->draw(view, projection);
+    EXPECT_EQ(drawnAt(device), (std::vector<float>{1, 2, 5, 6}));
+    EXPECT_EQ(map->getDrawnCount(), 4);
+
+    // Without it, and without a camera, every entry goes in file order.
+    for (bool viewOrdering : {false, true}) {
+        map->setViewOrdering(viewOrdering);
+        device.calls.clear();
+        if (viewOrdering)
+            map->draw();
+        else
+            map->draw(view, projection);
+        EXPECT_EQ(drawnAt(device), (std::vector<float>{5, 6, 1, 300, 3, 2}));
+        EXPECT_EQ(map->getDrawnCount(), 6);
+    }
+}
+
+// A drive through the town under every camera: out of the car, round the
+// corner, through all nine camera modes, the walker's two included. Each
+// frame's picture as a hash, and the entries drawn in the frame.
+struct DrivePictures {
+    std::vector<std::uint64_t> hashes;
+    std::vector<int> drawn;
+    std::vector<int> modes;
+};
+
+DrivePictures driveThroughEveryCamera(bool viewOrdering) {
+    ScopedWorkingDirectory cwd(VELBRISK_DATA_DIR);
+    std::string error;
+    ScriptedRunOptions options;
+    options.script = *InputScript::parse(
+        "0-239 Up\n40-100 Left mx=4\n150-190 Right\n120-135 RControl\n"
+        "0 F1\n25 F2\n50 F3\n75 F4\n100 F5\n125 F6\n150 F7\n175 F8\n200 F3\n"
+        "240 P\n245 F2\n246-300 Up mx=-3 my=2\n300 F1\n301-330 Down Left\n",
+        error);
+    options.frames = 331;
+    options.afterStartUp = [&](ScriptedPlatform&) { g_cityMap.setViewOrdering(viewOrdering); };
+    DrivePictures pictures;
+    options.afterFrame = [&](int frame, float) {
+        if (frame % 3 != 0) return;
+        const Frame f = grabFrame();
+        std::uint64_t hash = 14695981039346656037ull;  // FNV-1a
+        for (std::uint8_t byte : f.rgb) hash = (hash ^ byte) * 1099511628211ull;
+        pictures.hashes.push_back(hash);
+        pictures.drawn.push_back(g_cityMap.getDrawnCount());
+        pictures.modes.push_back(g_camera.getMode());
+    };
+    runScripted(options);
+    return pictures;
+}
+
+TEST(CityMapDraw, SeenEntriesNearestFirstGiveTheFileOrdersPictureUnderEveryCamera) {
+    const DrivePictures reference = driveThroughEveryCamera(false);
+    const DrivePictures ordered = driveThroughEveryCamera(true);
+    ASSERT_EQ(reference.hashes.size(), 111u);
+    ASSERT_EQ(ordered.hashes.size(), reference.hashes.size());
+    EXPECT_EQ(ordered.modes, reference.modes);
+    for (int mode = 0; mode <= 8; ++mode) {
+        EXPECT_NE(std::find(reference.modes.begin(), reference.modes.end(), mode),
+                  reference.modes.end())
+            << "camera mode " << mode << " never shown";
+    }
+    int fewer = 0;
+    for (std::size_t i = 0; i < reference.hashes.size(); ++i) {
+        EXPECT_EQ(ordered.hashes[i], reference.hashes[i])
+            << "frame " << 3 * i << ", camera mode " << reference.modes[i];
+        EXPECT_LE(ordered.drawn[i], reference.drawn[i]);
+        fewer += ordered.drawn[i] < reference.drawn[i];
+    }
+    // The camera does leave entries out, or the test shows nothing.
+    EXPECT_GT(fewer, 20);
 }
 
 TEST(CityMapDraw, CopiesOfOneModelShareItsMeshMaterialsAndTextures) {
@@ -231,7 +319,8 @@ TEST(CityMapGame, WithoutMapFilesTheGameRunsOnWithAnEmptyCity) {
 }
 
 TEST(CityMapGame, EveryFrameDrawsTheCityAfterTheCarAndTheWalker) {
-    CityFolder city("2\n1,1000,0,0,0,\n2,1010,0,0,0,\n");
+    // Both in front of the first camera, which looks at the car's start.
+    CityFolder city("2\n1,1,0,2,0,\n2,2,0,3,0,\n");
     RecordingGraphicsLog log;
     ScriptedRunOptions options;
     options.graphics = GraphicsKind::Null;
@@ -240,14 +329,16 @@ TEST(CityMapGame, EveryFrameDrawsTheCityAfterTheCarAndTheWalker) {
     std::vector<std::vector<float>> frames;
     options.afterFrame = [&](int, float) {
         std::vector<float> xs = drawnAt(*log.device);
-        // The last two world transforms of the frame are the city's.
+        // The last two world transforms of the frame are the city's, nearest
+        // first.
         frames.emplace_back(xs.size() >= 2 ? xs.end() - 2 : xs.begin(), xs.end());
+        std::sort(frames.back().begin(), frames.back().end());
         log.device->calls.clear();
     };
     const ScriptedRunResult r = runScripted(options);
     EXPECT_EQ(r.framesRun, 2);
     ASSERT_EQ(frames.size(), 2u);
-    for (const auto& xs : frames) EXPECT_EQ(xs, (std::vector<float>{1000, 1010}));
+    for (const auto& xs : frames) EXPECT_EQ(xs, (std::vector<float>{1, 2}));
 }
 
 }  // namespace

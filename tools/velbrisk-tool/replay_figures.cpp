@@ -39,6 +39,14 @@ void printDrawnFigures(const DrawnFrameTimer& timer, int warmup) {
                                        drawn.end());
     std::printf("drawn frame time: median %.3f ms, 95th percentile %.3f ms over %zu frames\n",
                 percentile(measured, 0.5) * 1e3, percentile(measured, 0.95) * 1e3, measured.size());
+    const std::vector<int>& drawnEntries = timer.cityDrawn();
+    if (drawnEntries.size() > skip) {
+        double sum = 0;
+        for (std::size_t i = skip; i < drawnEntries.size(); ++i) sum += drawnEntries[i];
+        std::printf("town entries drawn per frame: %.1f of %d placed (last frame %d)\n",
+                    sum / static_cast<double>(drawnEntries.size() - skip), timer.cityPlaced(),
+                    drawnEntries.back());
+    }
     if (!timer.lastWork()) return;
     const FrameDrawWork& w = *timer.lastWork();
     std::printf(

@@ -1,5 +1,6 @@
 #include "tools/velbrisk-tool/replay_observers.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <utility>
@@ -34,10 +35,14 @@ void DrawnFrameTimer::Stop::afterFrame(const FrameInfo&) {
     timer->seconds_.push_back(
         std::chrono::duration<double>(Clock::now() - timer->frameStart_).count());
     if (const FrameDrawWork* work = g_device->lastFrameWork()) timer->lastWork_ = *work;
+    timer->cityDrawn_.push_back(g_cityMap.getDrawnCount());
 }
 
 void DrawnFrameTimer::Restart::afterStartUp() {
     if (g_device) waitForGlDrawing();
+    const int n = std::min(g_cityMap.getPlacedCount(), kPlacedEntries);
+    timer->cityPlaced_ = 0;
+    for (int k = 0; k < n; ++k) timer->cityPlaced_ += g_cityMap.isPlacedActive(k);
     timer->frameStart_ = Clock::now();
 }
 

@@ -37,14 +37,20 @@ class ScreenshotWriter : public FrameObserver {
 // next one's, the driver's work after the swap included. Like the run's own
 // timer it stops as the first observer and restarts as the last, so that
 // telemetry and screenshots are left out. Also keeps the device's figures
-// for the last frame (the device is gone by the time the run ends).
+// for the last frame (the device is gone by the time the run ends), and how
+// many of the town's placed entries each frame drew.
 class DrawnFrameTimer {
   public:
-    explicit DrawnFrameTimer(int frames) { seconds_.reserve(static_cast<std::size_t>(frames)); }
+    explicit DrawnFrameTimer(int frames) {
+        seconds_.reserve(static_cast<std::size_t>(frames));
+        cityDrawn_.reserve(static_cast<std::size_t>(frames));
+    }
     FrameObserver& stop() { return stop_; }
     FrameObserver& restart() { return restart_; }
     const std::vector<double>& seconds() const { return seconds_; }
     const std::optional<FrameDrawWork>& lastWork() const { return lastWork_; }
+    const std::vector<int>& cityDrawn() const { return cityDrawn_; }
+    int cityPlaced() const { return cityPlaced_; }
 
   private:
     using Clock = std::chrono::steady_clock;
@@ -61,6 +67,8 @@ class DrawnFrameTimer {
     };
 
     std::vector<double> seconds_;
+    std::vector<int> cityDrawn_;
+    int cityPlaced_ = 0;  // entries that hold a model, inside the count
     std::optional<FrameDrawWork> lastWork_;
     Clock::time_point frameStart_;
     Stop stop_{this};
