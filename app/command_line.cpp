@@ -34,9 +34,12 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv, std::ostre
            },
            "The window's size in pixels (default 800x600)")
         ->type_name("WxH");
+    app.add_flag("--watch", o.watch,
+                 "Reload the city by itself a moment after a map or model file changes (F9 "
+                 "reloads it at any time)");
     app.footer(
         "Keys: arrows drive or walk, Right Ctrl handbrake, F1-F8 and V cameras, P gets out of "
-        "the car or back in, M mutes, Escape quits.\n");
+        "the car or back in, M mutes, F9 reloads the city, Escape quits.\n");
     try {
         app.parse(argc, argv);
     } catch (const CLI::Success& e) {  // --help, --version

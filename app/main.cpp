@@ -50,6 +50,7 @@ int main(int argc, char** argv) {
     GameOptions options;
     options.windowWidth = parsed.options.windowWidth;
     options.windowHeight = parsed.options.windowHeight;
+    options.cityReload = {true, parsed.options.watch};
     if (!recordPath.empty()) {
         std::FILE* f = openOutput(recordPath.c_str(), "recording");
         if (!f) return 1;
