@@ -163,10 +163,12 @@ void appendRecord(const fs::path& file, const std::string& line) {
 }
 
 TEST(RenderedScene, GltfModelStandsUprightTheRightWayRound) {
+    // The car starts facing the game's -z with the chase camera behind it:
+    // turned half round, the sign shows its front to the camera up the road.
     const DataFolderWithout data({});
     writeSignBoard(data.path() / "objets/city");
     appendRecord(data.path() / "maps/city.ldo", "11,objets/city/sign.gltf,15,24,1,");
-    appendRecord(data.path() / "maps/city.map", "11,0,0,40,0,");
+    appendRecord(data.path() / "maps/city.map", "11,0,0,-60,3.1415927,");
     ScopedWorkingDirectory cwd(data.path());
     std::string error;
     ScriptedRunOptions options;
@@ -176,9 +178,10 @@ TEST(RenderedScene, GltfModelStandsUprightTheRightWayRound) {
     Vector3 top, left, right;
     options.afterFrame = [&](int, float) {
         frame = grabFrame("gltf-sign");
-        top = project(Vector3(0, 13, 40));
-        left = project(Vector3(-9, 3, 40));
-        right = project(Vector3(9, 3, 40));
+        // The board's own x is the world's -x once turned half round.
+        top = project(Vector3(-8, 13, -60));
+        left = project(Vector3(9, 3, -60));
+        right = project(Vector3(-9, 3, -60));
     };
     runScripted(options);
     ASSERT_EQ(frame.width, 800);
@@ -186,15 +189,18 @@ TEST(RenderedScene, GltfModelStandsUprightTheRightWayRound) {
         const std::uint8_t* c = frame.at(static_cast<int>(p.x), static_cast<int>(p.y));
         return std::vector<int>{c[0], c[1], c[2]};
     };
-    // Seen from its front (the camera looks down the game's +z at it): red
-    // above, blue on the left, green on the right. Upside down, mirrored or
-    // inside out (culled), these would be other colours or the town behind.
+    auto says = [](const std::vector<int>& c) {
+        return std::to_string(c[0]) + "," + std::to_string(c[1]) + "," + std::to_string(c[2]);
+    };
+    // Red above, blue on the left, green on the right, as in the modeller.
+    // Upside down, mirrored or inside out (culled), these would be other
+    // colours or the town behind.
     EXPECT_LT(top.y, left.y);
     EXPECT_LT(left.x, right.x);
     const std::vector<int> red = colourAt(top), blue = colourAt(left), green = colourAt(right);
-    EXPECT_TRUE(red[0] > 200 && red[1] < 60 && red[2] < 60) << red[0] << "," << red[1] << "," << red[2];
-    EXPECT_TRUE(blue[2] > 200 && blue[0] < 60 && blue[1] < 60) << blue[0] << "," << blue[1] << "," << blue[2];
-    EXPECT_TRUE(green[1] > 200 && green[0] < 60 && green[2] < 60) << green[0] << "," << green[1] << "," << green[2];
+    EXPECT_TRUE(red[0] > 200 && red[1] < 60 && red[2] < 60) << says(red);
+    EXPECT_TRUE(blue[2] > 200 && blue[0] < 60 && blue[1] < 60) << says(blue);
+    EXPECT_TRUE(green[1] > 200 && green[0] < 60 && green[2] < 60) << says(green);
 }
 
 }  // namespace
