@@ -9,6 +9,7 @@
 #include "gfx/graphics.h"
 
 class Platform;
+struct Controls;
 
 // How one run of the game is put together. The game itself uses the
 // defaults; tests and the replay tool swap the graphics and add observers.
@@ -24,6 +25,8 @@ struct GameOptions {
     // window has, this is only where it starts.
     int windowWidth = 800;
     int windowHeight = 600;
+    // The player's keys and pad; the defaults when null.
+    const Controls* controls = nullptr;
     // The game reloads its city on F9 and, when asked, by itself; replays
     // and tests leave both off.
     CityReloadOptions cityReload;
@@ -39,7 +42,7 @@ void initWindow(const GameOptions& options);
 Result initGraphics(const GameOptions& options);
 void loadScene();
 void setupLight();
-void createInput();
+void createInput(const Controls* controls = nullptr);
 int initTimer(std::int64_t* lastCount, float* secondsPerTick);
 void renderFrame(float frameTime);
 void shutdown();

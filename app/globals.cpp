@@ -8,6 +8,7 @@ Walker g_walker;
 SkyDome g_skyDome;
 CityMap g_cityMap;
 Camera g_camera;
+RescueTrail g_rescueTrail;
 CityReloader g_cityReloader;
 
 Graphics* g_graphics = nullptr;
@@ -22,6 +23,7 @@ void resetGlobals() {
     g_skyDome = SkyDome();
     g_cityMap = CityMap();
     g_camera = Camera();
+    g_rescueTrail = RescueTrail();
     g_cityReloader = CityReloader();
     delete g_input;
     g_input = nullptr;

@@ -7,6 +7,7 @@
 #include "map/city_reloader.h"
 #include "render/sky_dome.h"
 #include "sim/car.h"
+#include "sim/rescue_trail.h"
 #include "sim/walker.h"
 
 class Device;
@@ -20,6 +21,8 @@ extern Walker g_walker;
 extern SkyDome g_skyDome;
 extern CityMap g_cityMap;
 extern Camera g_camera;
+// The car's recent path, for the rescue key; its start place is set with the car's.
+extern RescueTrail g_rescueTrail;
 
 // Reads the city again while the game runs (F9, --watch); its last result is
 // what the HUD shows.
