@@ -15,6 +15,7 @@ struct GameCommandLine {
     int windowWidth = 800;      // --size WxH: the window's size in pixels
     int windowHeight = 600;
     bool showControls = false;  // --controls: print the bindings in force and end
+    bool watch = false;         // --watch: reload the city when its files change
 };
 
 struct ParsedCommandLine {

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 
+#include "app/city_reload_trigger.h"
 #include "app/frame_observer.h"
 #include "gfx/graphics.h"
 
@@ -26,6 +27,9 @@ struct GameOptions {
     int windowHeight = 600;
     // The player's keys and pad; the defaults when null.
     const Controls* controls = nullptr;
+    // The game reloads its city on F9 and, when asked, by itself; replays
+    // and tests leave both off.
+    CityReloadOptions cityReload;
 };
 
 // The whole run: window, graphics and scene, input, timer, the message loop

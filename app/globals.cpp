@@ -9,6 +9,7 @@ SkyDome g_skyDome;
 CityMap g_cityMap;
 Camera g_camera;
 RescueTrail g_rescueTrail;
+CityReloader g_cityReloader;
 
 Graphics* g_graphics = nullptr;
 Device* g_device = nullptr;
@@ -23,6 +24,7 @@ void resetGlobals() {
     g_cityMap = CityMap();
     g_camera = Camera();
     g_rescueTrail = RescueTrail();
+    g_cityReloader = CityReloader();
     delete g_input;
     g_input = nullptr;
     g_mouse = nullptr;

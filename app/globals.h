@@ -4,6 +4,7 @@
 #include "input/camera.h"
 #include "input/input_manager.h"
 #include "map/city_map.h"
+#include "map/city_reloader.h"
 #include "render/sky_dome.h"
 #include "sim/car.h"
 #include "sim/rescue_trail.h"
@@ -22,6 +23,10 @@ extern CityMap g_cityMap;
 extern Camera g_camera;
 // The car's recent path, for the rescue key; its start place is set with the car's.
 extern RescueTrail g_rescueTrail;
+
+// Reads the city again while the game runs (F9, --watch); its last result is
+// what the HUD shows.
+extern CityReloader g_cityReloader;
 
 // Filled at start-up: the graphics object and its device (released at shut-
 // down, device first), the input manager, and the platform the game runs on.

@@ -64,6 +64,7 @@ int main(int argc, char** argv) {
     options.controls = &controls;
     options.windowWidth = parsed.options.windowWidth;
     options.windowHeight = parsed.options.windowHeight;
+    options.cityReload = {true, parsed.options.watch};
     if (!recordPath.empty()) {
         std::FILE* f = openOutput(recordPath.c_str(), "recording");
         if (!f) return 1;

@@ -44,6 +44,8 @@ int runGame(Platform& platform, const GameOptions& options) {
         return 1;
     }
     g_observers.afterStartUp();
+    CityReloadTrigger cityReload(options.cityReload);
+    cityReload.afterStartUp();
 
     std::int64_t lastCount = 0;
     float secondsPerTick = 0;
@@ -62,6 +64,7 @@ int runGame(Platform& platform, const GameOptions& options) {
         lastCount = now;
         renderFrame(frameTime);
         g_observers.afterFrame();
+        cityReload.betweenFrames(platform);
     }
 
     shutdown();

@@ -3,7 +3,7 @@
 #include "app/game.h"
 #include "app/globals.h"
 #include "app/platform_render_window.h"
-#include "app/start_places.h"
+#include "map/start_places.h"
 #include "gfx/device.h"
 #include "platform/platform.h"
 #include "report/message_box.h"

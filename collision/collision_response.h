@@ -1,14 +1,9 @@
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <span>
 
 #include "collision/collision_body.h"
-
-// The placed city entries a moving body is tested against, in test order.
-// Every other placed entry, and the model library, never collides.
-inline constexpr std::array<int, 5> kCollidableEntries = {99, 97, 98, 101, 102};
 
 // Moves the body along its heading by its pushDistance, keeps a tenth of its
 // horizontal velocity (the vertical part becomes 0) and turns a speed above

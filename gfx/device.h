@@ -75,6 +75,12 @@ class Device {
     virtual Texture* createTexture(const ImageData& image) = 0;
     virtual void drawSubset(Mesh* mesh, std::uint32_t subset) = 0;
 
+    // Frees one mesh or texture this device made, before the device goes
+    // (a city reloaded while the game runs lets go of the models it no
+    // longer uses). Pointers the device does not hold are ignored.
+    virtual void destroyMesh(const Mesh* mesh) = 0;
+    virtual void destroyTexture(const Texture* texture) = 0;
+
     // Frees every mesh and texture, then the device's own objects.
     virtual void release() = 0;
 

@@ -6,9 +6,9 @@
 #include <cstring>
 #include <string>
 
-#include "collision/collision_response.h"
 #include "gfx/device.h"
 #include "gfx/files/stored_file_name.h"
+#include "map/map_files.h"
 #include "report/message_box.h"
 
 namespace {
@@ -50,9 +50,9 @@ CityMap& CityMap::operator=(const CityMap& other) {
 }
 
 void CityMap::loadMap(Device* dev) {
-    readLibraryFile("maps/city.ldo", dev);
-    readPlacementFile("maps/city.map");
-    readSolidFile("maps/city.solid");
+    readLibraryFile(kLibraryFile, dev);
+    readPlacementFile(kPlacementFile);
+    readSolidFile(kSolidFile);
 }
 
 std::int32_t CityMap::readLibraryFile(const char* path, Device* dev, MapProblems* problems,
@@ -100,9 +100,7 @@ std::int32_t CityMap::readSolidFile(const char* path, MapProblems* problems) {
     if (file) {
         FileTextSource source(file);
         solidFileRead = true;
-        failed = readSolidText(source, path, problems, [this](const SolidRecord& r) {
-                     if (solidLine[r.entry] == 0) solidLine[r.entry] = r.line;
-                 }).readFailed;
+        failed = fillSolids(source, path, problems).readFailed;
         std::fclose(file);
     }
     if (failed) {
@@ -127,10 +125,25 @@ void CityMap::readPlacements(MapTextSource& in, const char* fileName, MapProblem
 void CityMap::readSolids(MapTextSource& in, const char* fileName, MapProblems* problems) {
     clearSolids();
     solidFileRead = true;
-    readSolidText(in, fileName, problems, [this](const SolidRecord& r) {
-        if (solidLine[r.entry] == 0) solidLine[r.entry] = r.line;
-    });
+    fillSolids(in, fileName, problems);
     rebuildSolidList();
+}
+
+// Naming an entry twice does no harm, but one of the two lines is probably
+// meant for another entry.
+MapTextSummary CityMap::fillSolids(MapTextSource& in, const char* fileName,
+                                   MapProblems* problems) {
+    return readSolidText(in, fileName, problems, [&](const SolidRecord& r) {
+        int& first = solidLine[r.entry];
+        if (first == 0) {
+            first = r.line;
+            return;
+        }
+        reportMapProblem(problems, fileName, r.line, [&] {
+            return "entry " + std::to_string(r.entry) + " is named again: line " +
+                   std::to_string(first) + " already did";
+        });
+    });
 }
 
 void CityMap::clearLibrary() {
@@ -181,6 +194,13 @@ MapTextSummary CityMap::fillLibrary(MapTextSource& in, const char* fileName, Dev
     const MapTextSummary summary =
         readLibraryText(in, fileName, problems, [&](const LibraryRecord& r) {
             // A repeated slot loads again from scratch: the later record wins whole.
+            const LibraryInfo& before = libraryInfo[r.slot - 1];
+            if (before.filled) {
+                reportMapProblem(problems, fileName, r.line, [&] {
+                    return "slot " + std::to_string(r.slot) + " is filled again: line " +
+                           std::to_string(before.line) + " no longer counts";
+                });
+            }
             SceneObject& entry = library[r.slot - 1];
             entry = SceneObject();
             if (loader) {

@@ -29,8 +29,8 @@ class CityMap : public SceneObject {
     CityMap(const CityMap& other) : SceneObject(other) { *this = other; }
     CityMap& operator=(const CityMap& other);
 
-    // Fills the city from "maps/city.ldo", then "maps/city.map", then the
-    // optional "maps/city.solid".
+    // Fills the city from the library file, then the placement file, then
+    // the optional solid-entry file (map/map_files.h names them).
     void loadMap(Device* dev);
 
     // Each reads one file. A file that cannot be opened or read is shown in a
@@ -124,6 +124,7 @@ class CityMap : public SceneObject {
     MapTextSummary fillLibrary(MapTextSource& in, const char* fileName, Device* dev,
                                MapProblems* problems, const MeshLoader& loader);
     MapTextSummary fillPlacements(MapTextSource& in, const char* fileName, MapProblems* problems);
+    MapTextSummary fillSolids(MapTextSource& in, const char* fileName, MapProblems* problems);
 
     std::int32_t libraryCount = 0;
     std::int32_t placedCount = 0;

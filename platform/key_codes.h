@@ -19,6 +19,7 @@ inline constexpr std::uint8_t F5 = 0x3F;
 inline constexpr std::uint8_t F6 = 0x40;
 inline constexpr std::uint8_t F7 = 0x41;
 inline constexpr std::uint8_t F8 = 0x42;
+inline constexpr std::uint8_t F9 = 0x43;
 inline constexpr std::uint8_t RControl = 0x9D;
 inline constexpr std::uint8_t Up = 0xC8;
 inline constexpr std::uint8_t Left = 0xCB;

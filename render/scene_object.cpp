@@ -1,6 +1,7 @@
 #include "render/scene_object.h"
 
 #include <string>
+#include <utility>
 
 #include "gfx/device.h"
 #include "gfx/files/stored_file_name.h"
@@ -13,8 +14,11 @@ std::int32_t SceneObject::load(Device* dev, const char* fileName) {
     device = dev;
     materialCount = 0;
     loadErrors.clear();
+    loadProblems.clear();
+    sourceFiles.clear();
     if (!dev || !fileName) {
-        loadErrors.push_back(!dev ? "no device to load on" : "no file name");
+        noteLoadProblem({LoadProblem::Part::Mesh, fileName ? fileName : "", "",
+                         !dev ? "no device to load on" : "no file name"});
         showMessageBox(false, "Impossible de trouver l'Objet", "Erreur");
         return kFail;
     }
@@ -23,10 +27,11 @@ std::int32_t SceneObject::load(Device* dev, const char* fileName) {
     // separate folders and letter case only matters when the exact name exists.
     const std::string path = resolveStoredFileName(fileName);
     const MeshReadResult read = readMeshFile(path);
+    sourceFiles.push_back(path);
     Mesh* loaded = read.ok ? dev->createMesh(read.mesh) : nullptr;
     if (!loaded) {
-        loadErrors.push_back(path + ": " +
-                             (read.ok ? "the device could not make the mesh" : read.error));
+        noteLoadProblem({LoadProblem::Part::Mesh, fileName, path,
+                         read.ok ? "the device could not make the mesh" : read.error});
         showMessageBox(false, "Impossible de trouver l'Objet", "Erreur");
         return kFail;
     }
@@ -51,12 +56,15 @@ std::int32_t SceneObject::load(Device* dev, const char* fileName) {
             // A picture inside the model file is named after the model.
             const std::string texturePath =
                 named ? resolveStoredFileName(*record.textureFilename) : path + " (embedded image)";
+            if (named) sourceFiles.push_back(texturePath);
             auto image = named ? loadImageFile(texturePath, &error)
                                : decodeImage(record.embeddedTexture, &error);
             Texture* texture = image ? dev->createTexture(*image) : nullptr;
             if (!texture) {
-                loadErrors.push_back(texturePath + ": " +
-                                     (image ? "the device could not make the texture" : error));
+                noteLoadProblem({named ? LoadProblem::Part::Texture
+                                       : LoadProblem::Part::EmbeddedTexture,
+                                 named ? *record.textureFilename : path, texturePath,
+                                 image ? "the device could not make the texture" : error});
                 showMessageBox(false, "Impossible de trouver le fichier de texture.", "Erreur");
                 continue;
             }
@@ -66,11 +74,22 @@ std::int32_t SceneObject::load(Device* dev, const char* fileName) {
     return kOk;
 }
 
+void SceneObject::noteLoadProblem(LoadProblem problem) {
+    // The game's own short line; the parts are kept for the tools.
+    if (problem.path.empty()) {
+        loadErrors.push_back(problem.reason);
+    } else {
+        loadErrors.push_back(problem.path + ": " + problem.reason);
+    }
+    loadProblems.push_back(std::move(problem));
+}
+
 Matrix SceneObject::worldMatrix() const {
     const Matrix s = matrixScaling(scale.x, scale.y, scale.z);
     const Matrix ry = matrixRotationY(rotation.y);
     const Matrix rx = matrixRotationX(rotation.x);
     const Matrix t = matrixTranslation(position.x, position.y, position.z);
+    // Scaled, turned by the yaw, pitched about the world X axis, then moved.
     Matrix world = matrixMultiply(rx, t);
     world = matrixMultiply(ry, world);
     return matrixMultiply(s, world);

@@ -25,6 +25,17 @@ class Texture;
 // exactly once when it is released, before its context goes away.
 class SceneObject : public CollisionBody {
   public:
+    // One thing the last load could not read or make, in parts, so that a
+    // tool can word it its own way: what it was, the name as the model file
+    // or the caller gave it, the path actually opened, and why.
+    struct LoadProblem {
+        enum class Part { Mesh, Texture, EmbeddedTexture };
+        Part part = Part::Mesh;
+        std::string name;
+        std::string path;
+        std::string reason;
+    };
+
     SceneObject() = default;
 
     // 0 on success (also when some textures failed), kFail when the mesh failed.
@@ -89,7 +100,15 @@ class SceneObject : public CollisionBody {
     // texture that could not be read or made), the readers' own words; empty
     // when everything loaded. The boxes say less, as the game always did.
     const std::vector<std::string>& getLoadErrors() const { return loadErrors; }
+    const std::vector<LoadProblem>& getLoadProblems() const { return loadProblems; }
+    // The files the last load opened, as opened: the mesh file and the
+    // texture files it names (a reload looks at their times).
+    const std::vector<std::string>& getSourceFiles() const { return sourceFiles; }
 
   private:
+    void noteLoadProblem(LoadProblem problem);
+
     std::vector<std::string> loadErrors;
+    std::vector<LoadProblem> loadProblems;
+    std::vector<std::string> sourceFiles;
 };

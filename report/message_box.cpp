@@ -10,6 +10,10 @@ void setMessageBoxSink(MessageBoxSink sink) {
     g_sink = sink;
 }
 
+MessageBoxSink messageBoxSink() {
+    return g_sink;
+}
+
 void showMessageBox(bool ownedByWindow, const char* text, const char* caption) {
     if (g_sink) {
         g_sink(ownedByWindow, text, caption);

@@ -6,4 +6,5 @@
 // and knows nothing of how a box is shown.
 using MessageBoxSink = void (*)(bool ownedByWindow, const char* text, const char* caption);
 void setMessageBoxSink(MessageBoxSink sink);
+MessageBoxSink messageBoxSink();
 void showMessageBox(bool ownedByWindow, const char* text, const char* caption);

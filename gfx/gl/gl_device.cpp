@@ -601,6 +601,30 @@ const FrameDrawWork* GlDevice::lastFrameWork() const {
     return &impl_->lastWork;
 }
 
+// GL may hand a freed name out again, so the cache must not believe the new
+// object with that name is the one already bound.
+void GlDevice::destroyMesh(const Mesh* mesh) {
+    Impl& d = *impl_;
+    if (d.pendingCount) drawPendingBackground();  // a held-back draw may still use it
+    std::erase_if(d.meshes, [&](const std::unique_ptr<GlMesh>& m) { return m.get() == mesh; });
+    d.cache.vao = 0;
+    glBindVertexArray(0);
+}
+
+void GlDevice::destroyTexture(const Texture* texture) {
+    Impl& d = *impl_;
+    if (d.pendingCount) drawPendingBackground();
+    for (const auto& t : d.textures) {
+        if (t.get() != texture) continue;
+        if (d.current.texture == t->id) d.current.texture = d.whiteTexture;
+        break;
+    }
+    std::erase_if(d.textures,
+                  [&](const std::unique_ptr<GlTexture>& t) { return t.get() == texture; });
+    d.cache.texture = 0;
+    glBindTexture(GL_TEXTURE_2D, 0);
+}
+
 void GlDevice::release() {
     if (released_) return;
     released_ = true;

@@ -38,6 +38,8 @@ class GlDevice : public Device {
 
     Mesh* createMesh(const MeshData& data) override;
     Texture* createTexture(const ImageData& image) override;
+    void destroyMesh(const Mesh* mesh) override;
+    void destroyTexture(const Texture* texture) override;
     void drawSubset(Mesh* mesh, std::uint32_t subset) override;
     void release() override;
 

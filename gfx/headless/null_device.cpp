@@ -73,6 +73,23 @@ Texture* NullDevice::createTexture(const ImageData&) {
     return textures_.back().get();
 }
 
+namespace {
+
+template <typename T>
+void eraseOwned(std::vector<std::unique_ptr<T>>& owned, const T* item) {
+    std::erase_if(owned, [item](const std::unique_ptr<T>& p) { return p.get() == item; });
+}
+
+}  // namespace
+
+void NullDevice::destroyMesh(const Mesh* mesh) {
+    eraseOwned(meshes_, mesh);
+}
+
+void NullDevice::destroyTexture(const Texture* texture) {
+    eraseOwned(textures_, texture);
+}
+
 void NullDevice::release() {
     meshes_.clear();
     textures_.clear();

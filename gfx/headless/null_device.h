@@ -25,6 +25,8 @@ class NullDevice : public Device {
 
     Mesh* createMesh(const MeshData& data) override;
     Texture* createTexture(const ImageData& image) override;
+    void destroyMesh(const Mesh* mesh) override;
+    void destroyTexture(const Texture* texture) override;
     void drawSubset(Mesh*, std::uint32_t) override {}
     void release() override;
 

@@ -2,7 +2,9 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -107,6 +109,98 @@ TEST(RenderedScene, SkyAboveTheHorizonAndGreyWithoutTheDome) {
         EXPECT_EQ(p[1], 200);
         EXPECT_EQ(p[2], 200);
     }
+}
+
+// A sign board written as Blender's glTF exporter writes one: a wall facing
+// glTF's +z (its front), 24 wide and 16 high, red above, blue on its left
+// and green on its right as seen from the front, with its buffer in a .bin
+// beside it. Every quad is counter-clockwise seen from the front.
+void writeSignBoard(const fs::path& folder) {
+    struct Quad {
+        float x0, x1, y0, y1;
+    };
+    const Quad quads[] = {{-12, 12, 8, 16}, {-12, 0, 0, 8}, {0, 12, 0, 8}};
+    std::vector<float> positions;
+    for (const Quad& q : quads) {
+        for (float p : {q.x0, q.y0, 0.f, q.x1, q.y0, 0.f, q.x1, q.y1, 0.f, q.x0, q.y1, 0.f})
+            positions.push_back(p);
+    }
+    const std::uint16_t indices[6] = {0, 1, 2, 0, 2, 3};
+    std::vector<char> bytes(positions.size() * 4 + sizeof indices);
+    std::memcpy(bytes.data(), positions.data(), positions.size() * 4);
+    std::memcpy(bytes.data() + positions.size() * 4, indices, sizeof indices);
+    std::ofstream(folder / "sign.bin", std::ios::binary).write(bytes.data(), bytes.size());
+
+    std::string accessors, views, primitives, materials;
+    const char* colours[] = {"1,0,0", "0,0,1", "0,1,0"};
+    for (int q = 0; q < 3; ++q) {
+        const std::string n = std::to_string(q);
+        views += R"({"buffer":0,"byteOffset":)" + std::to_string(q * 48) + R"(,"byteLength":48},)";
+        accessors += R"({"bufferView":)" + n +
+                     R"(,"componentType":5126,"count":4,"type":"VEC3","min":[-12,0,0],"max":[12,16,0]},)";
+        primitives += std::string(q ? "," : "") + R"({"attributes":{"POSITION":)" + n +
+                      R"(},"indices":3,"material":)" + n + "}";
+        materials += std::string(q ? "," : "") + R"({"pbrMetallicRoughness":{"baseColorFactor":[)" +
+                     colours[q] + R"(,1]},"emissiveFactor":[)" + colours[q] + "]}";
+    }
+    views += R"({"buffer":0,"byteOffset":144,"byteLength":12})";
+    accessors += R"({"bufferView":3,"componentType":5123,"count":6,"type":"SCALAR"})";
+    std::ofstream(folder / "sign.gltf")
+        << R"({"asset":{"version":"2.0"},"scene":0,"scenes":[{"nodes":[0]}],"nodes":[{"mesh":0}],)"
+        << R"("meshes":[{"primitives":[)" << primitives << R"(]}],"materials":[)" << materials
+        << R"(],"accessors":[)" << accessors << R"(],"bufferViews":[)" << views
+        << R"(],"buffers":[{"uri":"sign.bin","byteLength":)" << bytes.size() << "}]}";
+}
+
+// Replaces a map file's count line with one more and adds `line` at its end.
+void appendRecord(const fs::path& file, const std::string& line) {
+    std::ifstream in(file);
+    std::string count, rest, l;
+    std::getline(in, count);
+    while (std::getline(in, l)) rest += l + "\n";
+    in.close();
+    std::ofstream(file, std::ios::binary) << std::stoi(count) + 1 << "\n" << rest << line << "\n";
+}
+
+TEST(RenderedScene, GltfModelStandsUprightTheRightWayRound) {
+    // The car starts facing the game's -z with the chase camera behind it:
+    // turned half round, the sign shows its front to the camera up the road.
+    const DataFolderWithout data({});
+    writeSignBoard(data.path() / "objets/city");
+    appendRecord(data.path() / "maps/city.ldo", "11,objets/city/sign.gltf,15,24,1,");
+    appendRecord(data.path() / "maps/city.map", "11,0,0,-60,3.1415927,");
+    ScopedWorkingDirectory cwd(data.path());
+    std::string error;
+    ScriptedRunOptions options;
+    options.script = *InputScript::parse("0 F3\n", error);
+    options.frames = 1;
+    Frame frame;
+    Vector3 top, left, right;
+    options.afterFrame = [&](int, float) {
+        frame = grabFrame("gltf-sign");
+        // The board's own x is the world's -x once turned half round.
+        top = project(Vector3(-8, 13, -60));
+        left = project(Vector3(9, 3, -60));
+        right = project(Vector3(-9, 3, -60));
+    };
+    runScripted(options);
+    ASSERT_EQ(frame.width, 800);
+    auto colourAt = [&](const Vector3& p) {
+        const std::uint8_t* c = frame.at(static_cast<int>(p.x), static_cast<int>(p.y));
+        return std::vector<int>{c[0], c[1], c[2]};
+    };
+    auto says = [](const std::vector<int>& c) {
+        return std::to_string(c[0]) + "," + std::to_string(c[1]) + "," + std::to_string(c[2]);
+    };
+    // Red above, blue on the left, green on the right, as in the modeller.
+    // Upside down, mirrored or inside out (culled), these would be other
+    // colours or the town behind.
+    EXPECT_LT(top.y, left.y);
+    EXPECT_LT(left.x, right.x);
+    const std::vector<int> red = colourAt(top), blue = colourAt(left), green = colourAt(right);
+    EXPECT_TRUE(red[0] > 200 && red[1] < 60 && red[2] < 60) << says(red);
+    EXPECT_TRUE(blue[2] > 200 && blue[0] < 60 && blue[1] < 60) << says(blue);
+    EXPECT_TRUE(green[1] > 200 && green[0] < 60 && green[2] < 60) << says(green);
 }
 
 }  // namespace

@@ -91,6 +91,7 @@ TEST(SolidFile, BadNamesAreSkippedAndTheRestStillCount) {
         {5, "entry -1 is outside 0..149"},
         {6, "no number in field 1"},
         {7, "missing comma after field 1"},
+        {9, "entry 12 is named again: line 8 already did"},
         {1, "count line says 9 but 5 records follow"},
     };
     ASSERT_EQ(problems.size(), expected.size());

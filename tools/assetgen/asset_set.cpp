@@ -7,6 +7,7 @@
 #include "audio/sound_file.h"
 #include "audio/sound_parameters.h"
 #include "gfx/image/image_file.h"
+#include "map/map_files.h"
 #include "tools/assetgen/car_model.h"
 #include "tools/assetgen/city_layout.h"
 #include "tools/assetgen/city_models.h"
@@ -40,9 +41,9 @@ void addCity(std::vector<GeneratedFile>& files) {
     for (const auto& type : buildingTypes())
         files.push_back(pngFile(type.facade, paintFacade(type.look, seed++)));
     const CityPlan plan = planCity();
-    files.push_back(textFile("maps/city.ldo", writeLibraryText(plan)));
-    files.push_back(textFile("maps/city.map", writePlacementText(plan)));
-    files.push_back(textFile("maps/city.solid", writeSolidText(plan)));
+    files.push_back(textFile(kLibraryFile, writeLibraryText(plan)));
+    files.push_back(textFile(kPlacementFile, writePlacementText(plan)));
+    files.push_back(textFile(kSolidFile, writeSolidText(plan)));
 }
 
 // The sounds, one file per voice of the game, in the voices' order.

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/start_places.h"
+#include "map/start_places.h"
 #include "collision/contact_tests.h"
 #include "map/city_map.h"
 

@@ -4,14 +4,10 @@
 #include <nlohmann/json.hpp>
 
 #include "gfx/headless/null_device.h"
+#include "map/checked_city_read.h"
 #include "map/city_map.h"
 #include "map/map_problem.h"
 
-inline constexpr const char* kLibraryFile = "maps/city.ldo";
-inline constexpr const char* kPlacementFile = "maps/city.map";
-inline constexpr const char* kSolidFile = "maps/city.solid";
-// How many problems of each file's reading are listed; the rest are counted.
-inline constexpr std::size_t kListedReadProblems = 500;
 
 // The city as the game reads it from the working directory's map files, and
 // everything a level designer should look at: lines the readers rejected or

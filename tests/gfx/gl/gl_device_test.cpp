@@ -111,6 +111,33 @@ TEST_F(GlDeviceTest, TextureIsModulatedByTheLitColour) {
     expectColor(centre(), 153 * 128 / 255.0, 94.35, 47.2 * 64 / 255.0);
 }
 
+// A reloaded city frees its old models one by one while the game draws on:
+// what was made after them must still draw as it should, even when the
+// driver hands the freed names out again.
+TEST_F(GlDeviceTest, MeshesAndTexturesFreedOneByOneLeaveTheRestDrawing) {
+    gameLight();
+    auto plain = [](std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+        ImageData image;
+        image.width = image.height = 2;
+        for (int i = 0; i < 4; ++i) image.rgba.insert(image.rgba.end(), {r, g, b, 255});
+        return image;
+    };
+    Texture* old = device->createTexture(plain(255, 0, 0));
+    Mesh* oldMesh = device->createMesh(square(0.5f, kTowardLight));
+    device->setMaterial(flat(0.3f, 0.2f, 0.1f));
+    device->setTexture(0, old);
+    device->drawSubset(oldMesh, 0);
+    expectColor(centre(), 153, 0, 0);
+
+    device->destroyTexture(old);
+    device->destroyMesh(oldMesh);
+    device->destroyTexture(old);  // not the device's any more: ignored
+    Texture* fresh = device->createTexture(plain(0, 255, 0));
+    ASSERT_NE(fresh, nullptr);
+    draw(square(0.5f, kTowardLight), flat(0.3f, 0.2f, 0.1f), fresh);
+    expectColor(centre(), 0, 94.35, 0);
+}
+
 TEST_F(GlDeviceTest, CounterClockwiseFacesAreCulled) {
     draw(square(0.5f, kTowardLight, false), flat(0.3f, 0.2f, 0.1f));
     expectColor(centre(), 200, 200, 200);

@@ -493,6 +493,24 @@ ToolRun xmllint(const fs::path& file, const fs::path& scratch) {
     return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, "", readText(err)};
 }
 
+// A glTF model is drawn like any other: by its library line's footprint.
+TEST(ToolPlan, GltfModelsAreDrawnLikeAnyOther) {
+    ScratchFolder scratch;
+    Fixture fixture;
+    fixture.library = "2\n1,objets/box.x,3,4,2,\n2,objets/sign.glb,3,6,1,\n";
+    fixture.placements[3] = "2,30,0,0,0,";
+    const fs::path data = scratch.path() / "data";
+    fixture.write(data);
+    const ToolRun run = runTool("plan --data '" + data.string() + "' plan.svg", scratch.path());
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string svg = readText(scratch.path() / "plan.svg");
+    const std::regex polygon(
+        "<polygon class=\"footprint\" data-entry=\"3\" data-slot=\"2\" points=\"([^\"]*)\"");
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(svg, m, polygon)) << svg.substr(0, 400);
+    expectCorners(parsePoints(m[1]), {{29.5f, -3}, {30.5f, -3}, {29.5f, 3}, {30.5f, 3}});
+}
+
 TEST(ToolPlan, WellFormedForWideMapsSmallSolidsAndValuesThatAreNotFinite) {
     struct Case {
         const char* name;
