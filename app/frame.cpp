@@ -32,6 +32,8 @@ void renderFrame(float frameTime) {
         g_car.draw();
         g_walker.draw();
         g_cityMap.draw();
+        // Overlays land on the full-size picture whatever the render scale.
+        g_device->beginOverlay();
         g_observers.beforePresent();
         g_device->endScene();
     }

@@ -6,10 +6,13 @@
 
 #include "app/command_line.h"
 #include "app/data_folder.h"
+#include "app/display_keys.h"
 #include "app/drive_recorder.h"
 #include "app/game.h"
 #include "app/game_sound.h"
+#include "app/screenshot_saver.h"
 #include "app/telemetry.h"
+#include "app/user_folders.h"
 #include "audio/audio_output.h"
 #include "platform/sdl_platform.h"
 
@@ -50,6 +53,9 @@ int main(int argc, char** argv) {
     GameOptions options;
     options.windowWidth = parsed.options.windowWidth;
     options.windowHeight = parsed.options.windowHeight;
+    options.fullscreen = parsed.options.fullscreen;
+    options.vsync = parsed.options.vsync;
+    options.renderScale = parsed.options.renderScale;
     if (!recordPath.empty()) {
         std::FILE* f = openOutput(recordPath.c_str(), "recording");
         if (!f) return 1;
@@ -82,6 +88,12 @@ int main(int argc, char** argv) {
         options.observers.add(*sound);
     }
     SdlPlatform platform(boxesToStderr);
+    // F12's pictures go to the player's pictures folder, or with no such
+    // folder at all, to the game's data folder in the player's home.
+    const UserFolders folders = userFolders();
+    ScreenshotSaver screenshots(folders.pictures.empty() ? folders.data : folders.pictures);
+    DisplayKeys displayKeys(&screenshots);
+    options.observers.add(displayKeys);
     int status = runGame(platform, options);
     if (outputs.recorder && !outputs.recorder->close()) {
         std::fprintf(stderr, "velbrisk: the recording '%s' could not be written whole\n",

@@ -96,6 +96,9 @@ ScriptedRunResult runScripted(const ScriptedRunOptions& options) {
     game.makeGraphics = options.makeGraphics;
     game.windowWidth = options.windowWidth;
     game.windowHeight = options.windowHeight;
+    // Replays and benchmarks run flat out: a frame never waits for the display.
+    game.vsync = false;
+    game.renderScale = options.renderScale;
     FrameTimer timer(result, start);
     CallbackObserver callbacks(options, platform);
     addObserver(game, timer.stop());

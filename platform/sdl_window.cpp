@@ -7,6 +7,8 @@
 struct SdlWindow::State {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
+    // Where the window was before it went fullscreen, to put it back there.
+    int windowedX = 0, windowedY = 0, windowedWidth = 0, windowedHeight = 0;
 };
 
 SdlWindow::SdlWindow() : state_(std::make_unique<State>()) {}
@@ -87,6 +89,34 @@ void SdlWindow::resize(int width, int height) {
 
 bool SdlWindow::hasInputFocus() const {
     return state_->window && (SDL_GetWindowFlags(state_->window) & SDL_WINDOW_INPUT_FOCUS) != 0;
+}
+
+bool SdlWindow::setFullscreen(bool on) {
+    SDL_Window* w = state_->window;
+    if (!w) return false;
+    if (on == isFullscreen()) return true;
+    State& st = *state_;
+    if (on) {
+        SDL_GetWindowPosition(w, &st.windowedX, &st.windowedY);
+        SDL_GetWindowSize(w, &st.windowedWidth, &st.windowedHeight);
+    }
+    if (SDL_SetWindowFullscreen(w, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        std::fprintf(stderr, "SDL fullscreen: %s\n", SDL_GetError());
+        return false;
+    }
+    if (!on) {
+        // Window managers differ in what they give back (and with none at
+        // all the window keeps the desktop's size), so ask for it outright.
+        SDL_SetWindowSize(w, st.windowedWidth, st.windowedHeight);
+        SDL_SetWindowPosition(w, st.windowedX, st.windowedY);
+    }
+    return true;
+}
+
+bool SdlWindow::isFullscreen() const {
+    return state_->window &&
+           (SDL_GetWindowFlags(state_->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) ==
+               SDL_WINDOW_FULLSCREEN_DESKTOP;
 }
 
 bool SdlWindow::createGLContext() {

@@ -1,0 +1,40 @@
+#include "app/display_keys.h"
+
+#include <ctime>
+
+#include "app/globals.h"
+#include "app/screenshot_saver.h"
+#include "gfx/device.h"
+#include "platform/key_codes.h"
+#include "platform/platform.h"
+
+bool DisplayKeys::pressed(std::uint8_t key) {
+    const bool down = (g_keyState[key] & kKeyDown) != 0;
+    const bool wentDown = down && !wasDown_[key];
+    wasDown_[key] = down;
+    return wentDown;
+}
+
+void DisplayKeys::afterStartUp() {
+    if (!screenshots_ || !g_device) return;
+    int width = 0, height = 0;
+    g_device->backBufferSize(width, height);
+    screenshots_->reserve(width, height);
+}
+
+void DisplayKeys::afterInput(const FrameInfo&) {
+    // Every key is read every frame, so a press is never seen twice.
+    const bool f11 = pressed(Key::F11);
+    const bool enter = pressed(Key::Return);
+    const bool keypadEnter = pressed(Key::NumpadEnter);
+    const bool alt = (g_keyState[Key::LAlt] & kKeyDown) || (g_keyState[Key::RAlt] & kKeyDown);
+    if ((f11 || (alt && (enter || keypadEnter))) && g_platform)
+        g_platform->setFullscreen(!g_platform->isFullscreen());
+    if (pressed(Key::F12)) screenshotAsked_ = true;
+}
+
+void DisplayKeys::afterFrame(const FrameInfo&) {
+    if (!screenshotAsked_) return;
+    screenshotAsked_ = false;
+    if (screenshots_ && g_device) screenshots_->capture(*g_device, std::time(nullptr));
+}
