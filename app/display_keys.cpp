@@ -27,7 +27,11 @@ void DisplayKeys::afterInput(const FrameInfo&) {
     const bool f11 = pressed(Key::F11);
     const bool enter = pressed(Key::Return);
     const bool keypadEnter = pressed(Key::NumpadEnter);
-    const bool alt = (g_keyState[Key::LAlt] & kKeyDown) || (g_keyState[Key::RAlt] & kKeyDown);
+    // Alt counts when it was down in this frame or the last: a quick Alt+Enter
+    // can let go of Alt before the frame that sees Enter.
+    const bool altNow = (g_keyState[Key::LAlt] & kKeyDown) || (g_keyState[Key::RAlt] & kKeyDown);
+    const bool alt = altNow || altWasDown_;
+    altWasDown_ = altNow;
     if ((f11 || (alt && (enter || keypadEnter))) && g_platform)
         g_platform->setFullscreen(!g_platform->isFullscreen());
     if (pressed(Key::F12)) screenshotAsked_ = true;

@@ -27,6 +27,7 @@ class DisplayKeys : public FrameObserver {
 
     ScreenshotSaver* screenshots_;
     bool screenshotAsked_ = false;
+    bool altWasDown_ = false;
     // Each key's state at the last frame, by key code.
     bool wasDown_[256] = {};
 };

@@ -7,8 +7,6 @@
 struct SdlWindow::State {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
-    // Where the window was before it went fullscreen, to put it back there.
-    int windowedX = 0, windowedY = 0, windowedWidth = 0, windowedHeight = 0;
 };
 
 SdlWindow::SdlWindow() : state_(std::make_unique<State>()) {}
@@ -95,20 +93,11 @@ bool SdlWindow::setFullscreen(bool on) {
     SDL_Window* w = state_->window;
     if (!w) return false;
     if (on == isFullscreen()) return true;
-    State& st = *state_;
-    if (on) {
-        SDL_GetWindowPosition(w, &st.windowedX, &st.windowedY);
-        SDL_GetWindowSize(w, &st.windowedWidth, &st.windowedHeight);
-    }
+    // The window manager does it, and gives the window back its old size and
+    // place on the way out (moving it ourselves then would move it twice).
     if (SDL_SetWindowFullscreen(w, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
         std::fprintf(stderr, "SDL fullscreen: %s\n", SDL_GetError());
         return false;
-    }
-    if (!on) {
-        // Window managers differ in what they give back (and with none at
-        // all the window keeps the desktop's size), so ask for it outright.
-        SDL_SetWindowSize(w, st.windowedWidth, st.windowedHeight);
-        SDL_SetWindowPosition(w, st.windowedX, st.windowedY);
     }
     return true;
 }
