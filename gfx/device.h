@@ -99,8 +99,9 @@ class Device {
 
     // Ends the scene's drawing: what is drawn from here until present is an
     // overlay (a HUD, a minimap) and lands over the scene at the window's full
-    // size, whatever the render scale. The depth test should be off for it;
-    // the depth buffer then holds the scene's depth, stretched. Called by the
+    // size, whatever the render scale. Overlays draw with the depth test
+    // off: below scale 1 the depth buffer no longer holds the scene's (it is
+    // cleared to the far end), at scale 1 it still does. Called by the
     // frame routine before the observers' beforePresent; a no-op at scale 1
     // and on devices that draw nothing.
     virtual void beginOverlay() {}

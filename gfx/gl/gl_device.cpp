@@ -391,9 +391,11 @@ void GlDevice::setRenderScale(float scale) {
     renderScale_ = std::clamp(scale, 0.25f, 1.0f);
 }
 
-// The scaled scene, stretched into the window-sized picture (colour smoothly,
-// depth by nearest sample, as depth cannot be blended); from here on draws
-// land on the picture. Nothing to do when the scene was drawn there.
+// The scaled scene, stretched smoothly into the window-sized picture; from
+// here on draws land on the picture. Its depth is cleared rather than
+// stretched too: overlays draw with the depth test off, and a second
+// full-size pass would cost a software rasterizer as much as the stretch.
+// Nothing to do when the scene was drawn into the picture itself.
 void GlDevice::resolveScene() {
     Impl& d = *impl_;
     if (d.resolved) return;
@@ -402,10 +404,12 @@ void GlDevice::resolveScene() {
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, d.framebuffer);
     glBlitFramebuffer(0, 0, sceneWidth_, sceneHeight_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT,
                       GL_LINEAR);
-    glBlitFramebuffer(0, 0, sceneWidth_, sceneHeight_, 0, 0, width_, height_, GL_DEPTH_BUFFER_BIT,
-                      GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, d.framebuffer);
     glViewport(0, 0, width_, height_);
+    if (!d.cache.depthWrite) glDepthMask(GL_TRUE);  // clearing ignores the depth-write switch
+    glClearDepth(1.0);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    if (!d.cache.depthWrite) glDepthMask(GL_FALSE);
 }
 
 void GlDevice::beginOverlay() {
