@@ -55,10 +55,14 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv, std::ostre
            "Draw the town at this fraction of the window's pixels and stretch it to the window, "
            "for a faster frame on a slow machine (default 1)")
         ->type_name("0.25-1");
+    app.add_flag("--controls", o.showControls,
+                 "Print the keys and pad bindings in force and the controls file they come "
+                 "from, then end");
     app.footer(
         "Keys: arrows drive or walk, Right Ctrl handbrake, F1-F8 and V cameras, P gets out of "
-        "the car or back in, M mutes, F11 or Alt+Enter fullscreen, F12 screenshot, Escape "
-        "quits.\n");
+        "the car or back in, Backspace puts a stuck car back on its path, M mutes, F11 or "
+        "Alt+Enter fullscreen, F12 screenshot, Escape quits. A gamepad drives too. Keys of "
+        "your own: the controls file (see --controls).\n");
     try {
         app.parse(argc, argv);
     } catch (const CLI::Success& e) {  // --help, --version

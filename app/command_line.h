@@ -17,6 +17,7 @@ struct GameCommandLine {
     bool fullscreen = false;    // --fullscreen: start in borderless fullscreen
     bool vsync = true;          // --vsync on|off: wait for the display's refresh
     float renderScale = 1.0f;   // --render-scale: the scene's pixels per window pixel
+    bool showControls = false;  // --controls: print the bindings in force and end
 };
 
 struct ParsedCommandLine {

@@ -8,8 +8,19 @@
 #include "platform/key_codes.h"
 #include "platform/platform.h"
 
+namespace {
+
+// Down in the actions' state or on the keyboard itself (keys bound to no
+// action reach only the latter).
+bool keyDown(std::uint8_t key) {
+    const std::uint8_t raw = g_input ? g_input->rawKeyState()[key] : 0;
+    return ((g_keyState[key] | raw) & kKeyDown) != 0;
+}
+
+}  // namespace
+
 bool DisplayKeys::pressed(std::uint8_t key) {
-    const bool down = (g_keyState[key] & kKeyDown) != 0;
+    const bool down = keyDown(key);
     const bool wentDown = down && !wasDown_[key];
     wasDown_[key] = down;
     return wentDown;
@@ -29,7 +40,7 @@ void DisplayKeys::afterInput(const FrameInfo&) {
     const bool keypadEnter = pressed(Key::NumpadEnter);
     // Alt counts when it was down in this frame or the last: a quick Alt+Enter
     // can let go of Alt before the frame that sees Enter.
-    const bool altNow = (g_keyState[Key::LAlt] & kKeyDown) || (g_keyState[Key::RAlt] & kKeyDown);
+    const bool altNow = keyDown(Key::LAlt) || keyDown(Key::RAlt);
     const bool alt = altNow || altWasDown_;
     altWasDown_ = altNow;
     if ((f11 || (alt && (enter || keypadEnter))) && g_platform)

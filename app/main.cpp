@@ -1,16 +1,19 @@
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <string>
 
 #include "app/command_line.h"
+#include "app/controls_file.h"
 #include "app/data_folder.h"
 #include "app/display_keys.h"
 #include "app/drive_recorder.h"
 #include "app/game.h"
 #include "app/game_sound.h"
 #include "app/screenshot_saver.h"
+#include "app/pad_rumble.h"
 #include "app/telemetry.h"
 #include "app/user_folders.h"
 #include "audio/audio_output.h"
@@ -49,8 +52,19 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    // A controls file with problems still gives a game: each is named on
+    // standard error and its action keeps its default.
+    const std::filesystem::path controlsPath = controlsFilePath();
+    bool controlsFound = false;
+    const Controls controls = loadControlsFile(controlsPath, controlsFound);
+    if (parsed.options.showControls) {
+        std::fputs(describeControlsFile(controlsPath, controlsFound, controls).c_str(), stdout);
+        return 0;
+    }
+
     Outputs outputs;
     GameOptions options;
+    options.controls = &controls;
     options.windowWidth = parsed.options.windowWidth;
     options.windowHeight = parsed.options.windowHeight;
     options.fullscreen = parsed.options.fullscreen;
@@ -94,6 +108,8 @@ int main(int argc, char** argv) {
     ScreenshotSaver screenshots(folders.pictures.empty() ? folders.data : folders.pictures);
     DisplayKeys displayKeys(&screenshots);
     options.observers.add(displayKeys);
+    PadRumble rumble;
+    options.observers.add(rumble);
     int status = runGame(platform, options);
     if (outputs.recorder && !outputs.recorder->close()) {
         std::fprintf(stderr, "velbrisk: the recording '%s' could not be written whole\n",
