@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <ostream>
 
+#include "app/render_scale.h"
 #include "app/window_size.h"
 
 ParsedCommandLine parseCommandLine(int argc, const char* const* argv, std::ostream& out,
@@ -37,14 +38,34 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv, std::ostre
     app.add_flag("--watch", o.watch,
                  "Reload the city by itself a moment after a map or model file changes (F9 "
                  "reloads it at any time)");
+    app.add_flag("--fullscreen", o.fullscreen,
+                 "Start in borderless fullscreen (F11 or Alt+Enter switches back and forth)");
+    app.add_option_function<std::string>(
+           "--vsync",
+           [&o](const std::string& text) {
+               if (text != "on" && text != "off")
+                   throw CLI::ValidationError("--vsync", "takes on or off");
+               o.vsync = text == "on";
+           },
+           "Wait for the display's refresh at each frame (default on)")
+        ->type_name("on|off");
+    app.add_option_function<std::string>(
+           "--render-scale",
+           [&o](const std::string& text) {
+               if (!parseRenderScale(text, o.renderScale))
+                   throw CLI::ValidationError("--render-scale", "takes a number from 0.25 to 1");
+           },
+           "Draw the town at this fraction of the window's pixels and stretch it to the window, "
+           "for a faster frame on a slow machine (default 1)")
+        ->type_name("0.25-1");
     app.add_flag("--controls", o.showControls,
                  "Print the keys and pad bindings in force and the controls file they come "
                  "from, then end");
     app.footer(
         "Keys: arrows drive or walk, Right Ctrl handbrake, F1-F8 and V cameras, P gets out of "
         "the car or back in, Backspace puts a stuck car back on its path, M mutes, F9 reloads "
-        "the city, Escape quits. A gamepad drives too. Keys of your own: the controls file "
-        "(see --controls).\n");
+        "the city, F11 or Alt+Enter fullscreen, F12 screenshot, Escape quits. A gamepad drives "
+        "too. Keys of your own: the controls file (see --controls).\n");
     try {
         app.parse(argc, argv);
     } catch (const CLI::Success& e) {  // --help, --version

@@ -14,6 +14,9 @@ struct GameCommandLine {
     int volumePercent = 100;    // --volume: master volume
     int windowWidth = 800;      // --size WxH: the window's size in pixels
     int windowHeight = 600;
+    bool fullscreen = false;    // --fullscreen: start in borderless fullscreen
+    bool vsync = true;          // --vsync on|off: wait for the display's refresh
+    float renderScale = 1.0f;   // --render-scale: the scene's pixels per window pixel
     bool showControls = false;  // --controls: print the bindings in force and end
     bool watch = false;         // --watch: reload the city when its files change
 };

@@ -43,6 +43,8 @@ void renderFrame(float frameTime) {
             g_walker.draw();
             g_cityMap.draw(g_camera.getView(), g_camera.getProjection());
         }
+        // Overlays land on the full-size picture whatever the render scale.
+        g_device->beginOverlay();
         g_observers.beforePresent();
         g_device->endScene();
     }

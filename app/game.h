@@ -25,6 +25,14 @@ struct GameOptions {
     // window has, this is only where it starts.
     int windowWidth = 800;
     int windowHeight = 600;
+    // Borderless fullscreen from the start (the window size above is where
+    // leaving it goes back to).
+    bool fullscreen = false;
+    // Wait for the display's refresh at each present: no tearing, and no
+    // core spinning for frames nobody sees. Scripted runs never wait.
+    bool vsync = true;
+    // The scene's pixels per window pixel in each direction, 0.25 to 1.
+    float renderScale = 1.0f;
     // The player's keys and pad; the defaults when null.
     const Controls* controls = nullptr;
     // The game reloads its city on F9 and, when asked, by itself; replays

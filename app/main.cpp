@@ -8,11 +8,14 @@
 #include "app/command_line.h"
 #include "app/controls_file.h"
 #include "app/data_folder.h"
+#include "app/display_keys.h"
 #include "app/drive_recorder.h"
 #include "app/game.h"
 #include "app/game_sound.h"
+#include "app/screenshot_saver.h"
 #include "app/pad_rumble.h"
 #include "app/telemetry.h"
+#include "app/user_folders.h"
 #include "audio/audio_output.h"
 #include "platform/sdl_platform.h"
 
@@ -65,6 +68,9 @@ int main(int argc, char** argv) {
     options.windowWidth = parsed.options.windowWidth;
     options.windowHeight = parsed.options.windowHeight;
     options.cityReload = {true, parsed.options.watch};
+    options.fullscreen = parsed.options.fullscreen;
+    options.vsync = parsed.options.vsync;
+    options.renderScale = parsed.options.renderScale;
     if (!recordPath.empty()) {
         std::FILE* f = openOutput(recordPath.c_str(), "recording");
         if (!f) return 1;
@@ -97,6 +103,12 @@ int main(int argc, char** argv) {
         options.observers.add(*sound);
     }
     SdlPlatform platform(boxesToStderr);
+    // F12's pictures go to the player's pictures folder, or with no such
+    // folder at all, to the game's data folder in the player's home.
+    const UserFolders folders = userFolders();
+    ScreenshotSaver screenshots(folders.pictures.empty() ? folders.data : folders.pictures);
+    DisplayKeys displayKeys(&screenshots);
+    options.observers.add(displayKeys);
     PadRumble rumble;
     options.observers.add(rumble);
     int status = runGame(platform, options);

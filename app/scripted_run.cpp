@@ -98,6 +98,9 @@ ScriptedRunResult runScripted(const ScriptedRunOptions& options) {
     game.controls = &options.controls;
     game.windowWidth = options.windowWidth;
     game.windowHeight = options.windowHeight;
+    // Replays and benchmarks run flat out: a frame never waits for the display.
+    game.vsync = false;
+    game.renderScale = options.renderScale;
     FrameTimer timer(result, start);
     CallbackObserver callbacks(options, platform);
     addObserver(game, timer.stop());

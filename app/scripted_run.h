@@ -22,6 +22,7 @@ struct ScriptedRunOptions {
     GraphicsKind graphics = GraphicsKind::OpenGL;
     bool visibleWindow = false;
     int windowWidth = 800, windowHeight = 600;
+    float renderScale = 1.0f;  // the scene's pixels per window pixel, 0.25 to 1
     bool echoBoxes = false;
     std::set<std::string> failingInputSteps;
     bool failWindow = false;

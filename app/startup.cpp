@@ -24,6 +24,8 @@ void initWindow(const GameOptions& options) {
     // The outer size, frame included, at the top-left corner; whether it
     // worked shows when the device cannot be made on it.
     g_platform->createWindow("Velbrisk", 0, 0, options.windowWidth, options.windowHeight);
+    // Before the device, so that it starts at the desktop's size.
+    if (options.fullscreen && g_platform->hasWindow()) g_platform->setFullscreen(true);
     if (initGraphics(options) < 0) {
         g_platform->messageBox(true, "Impossible d'initialiser Direct3D", "Erreur critique");
     }
@@ -39,6 +41,9 @@ Result initGraphics(const GameOptions& options) {
     Device* device = nullptr;
     if (g_graphics->createDevice(*g_renderWindow, &device) < 0 || !device) return kFail;
     g_device = device;
+    // The device has made its context current: the swap interval belongs to it.
+    g_platform->setSwapInterval(options.vsync ? 1 : 0);
+    g_device->setRenderScale(options.renderScale);
     g_device->setRenderSetting(RenderSetting::DepthTest, 1);
     loadScene();
     setupLight();

@@ -92,13 +92,29 @@ class Device {
         return false;
     }
 
-    // The size in pixels the scene is drawn at; 0 by 0 from a device that
-    // draws nothing (the camera then keeps its standard shape).
+    // The size in pixels of the finished picture, the window's (what
+    // readBackBuffer gives); 0 by 0 from a device that draws nothing (the
+    // camera then keeps its standard shape).
     virtual void backBufferSize(int& width, int& height) const { width = height = 0; }
 
     // False for a device that throws every draw away: the frame then skips
     // drawing altogether.
     virtual bool drawsPixels() const { return true; }
+
+    // Draws the scene at `scale` (0.25 to 1) times the window's pixels in
+    // each direction from the next frame's clear on, stretched to the window
+    // at the end: fewer pixels to shade on a weak machine. 1 draws at the
+    // window's own size. A device that draws nothing ignores it.
+    virtual void setRenderScale(float scale) { (void)scale; }
+
+    // Ends the scene's drawing: what is drawn from here until present is an
+    // overlay (a HUD, a minimap) and lands over the scene at the window's full
+    // size, whatever the render scale. Overlays draw with the depth test
+    // off: below scale 1 the depth buffer no longer holds the scene's (it is
+    // cleared to the far end), at scale 1 it still does. Called by the
+    // frame routine before the observers' beforePresent; a no-op at scale 1
+    // and on devices that draw nothing.
+    virtual void beginOverlay() {}
 
     // The last presented frame's work; nullptr from a device that does not count it.
     virtual const FrameDrawWork* lastFrameWork() const { return nullptr; }

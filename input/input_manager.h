@@ -40,6 +40,9 @@ class InputManager {
     // captioned "Erreur critique" (through report/); always returns 1.
     int createDevices();
     bool isDrivingCar() const { return drivingCar; }
+    // The keyboard as read this frame, before the bindings: for keys that
+    // are no action (F11, F12), which g_keyState leaves out.
+    const std::uint8_t* rawKeyState() const { return rawKeys_; }
     // Escape was down in the last keyboard read: the frame routine asks the
     // loop to end once the frame is over.
     bool quitRequested() const { return quitAsked; }

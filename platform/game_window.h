@@ -12,6 +12,12 @@ class GameWindow {
     virtual void clientSize(int& width, int& height) const = 0;
     virtual void destroyWindow() = 0;
 
+    // Borderless fullscreen on the desktop's resolution (true), or back to
+    // the size and place the window had before (false). False when the
+    // window system refuses; the window then stays as it was.
+    virtual bool setFullscreen(bool on) = 0;
+    virtual bool isFullscreen() const = 0;
+
     // A GL 3.3 core context on the window, current on this thread.
     virtual bool createGLContext() = 0;
     virtual void destroyGLContext() = 0;

@@ -8,9 +8,11 @@
 namespace Key {
 inline constexpr std::uint8_t Escape = 0x01;
 inline constexpr std::uint8_t Backspace = 0x0E;
+inline constexpr std::uint8_t Return = 0x1C;
 inline constexpr std::uint8_t P = 0x19;
 inline constexpr std::uint8_t V = 0x2F;
 inline constexpr std::uint8_t M = 0x32;
+inline constexpr std::uint8_t LAlt = 0x38;
 inline constexpr std::uint8_t F1 = 0x3B;
 inline constexpr std::uint8_t F2 = 0x3C;
 inline constexpr std::uint8_t F3 = 0x3D;
@@ -20,7 +22,11 @@ inline constexpr std::uint8_t F6 = 0x40;
 inline constexpr std::uint8_t F7 = 0x41;
 inline constexpr std::uint8_t F8 = 0x42;
 inline constexpr std::uint8_t F9 = 0x43;
+inline constexpr std::uint8_t F11 = 0x57;
+inline constexpr std::uint8_t F12 = 0x58;
+inline constexpr std::uint8_t NumpadEnter = 0x9C;
 inline constexpr std::uint8_t RControl = 0x9D;
+inline constexpr std::uint8_t RAlt = 0xB8;
 inline constexpr std::uint8_t Up = 0xC8;
 inline constexpr std::uint8_t Left = 0xCB;
 inline constexpr std::uint8_t Right = 0xCD;

@@ -96,6 +96,24 @@ void ScriptedPlatform::destroyWindow() {
     if (window_) window_->destroy();
     window_.reset();
     windowOpen_ = false;
+    fullscreen_ = false;
+}
+
+// Fullscreen here is the window taking the scripted desktop's size, and
+// giving it back: what the device and the camera see of the real thing.
+bool ScriptedPlatform::setFullscreen(bool on) {
+    if (!windowOpen_) return false;
+    if (on == fullscreen_) return true;
+    if (on) clientSize(windowedWidth_, windowedHeight_);
+    windowWidth_ = on ? options_.desktopWidth : windowedWidth_;
+    windowHeight_ = on ? options_.desktopHeight : windowedHeight_;
+    if (window_) window_->resize(windowWidth_, windowHeight_);
+    fullscreen_ = on;
+    return true;
+}
+
+bool ScriptedPlatform::isFullscreen() const {
+    return fullscreen_;
 }
 
 bool ScriptedPlatform::createGLContext() {

@@ -33,6 +33,8 @@ class ScriptedPlatform : public Platform {
         bool failWindow = false;
         // false: no high-resolution counter, the millisecond clock is used.
         bool performanceCounter = true;
+        // The desktop a fullscreen window takes the size of.
+        int desktopWidth = 1920, desktopHeight = 1080;
         // Pads to read instead of the script's pad lines (a test's SDL pads).
         GameControllers* pads = nullptr;
     };
@@ -50,6 +52,8 @@ class ScriptedPlatform : public Platform {
     bool hasWindow() const override;
     void clientSize(int& width, int& height) const override;
     void destroyWindow() override;
+    bool setFullscreen(bool on) override;
+    bool isFullscreen() const override;
 
     bool createGLContext() override;
     void destroyGLContext() override;
@@ -95,6 +99,8 @@ class ScriptedPlatform : public Platform {
     std::unique_ptr<SdlWindow> window_;
     bool windowOpen_ = false;
     int windowWidth_ = 0, windowHeight_ = 0;  // as asked, when there is no real window
+    bool fullscreen_ = false;
+    int windowedWidth_ = 0, windowedHeight_ = 0;  // the size to go back to
     std::deque<WindowEvent> posted_;
     std::deque<WindowEvent> injected_;
     std::vector<Box> boxes_;

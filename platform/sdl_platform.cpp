@@ -161,6 +161,12 @@ void SdlPlatform::clientSize(int& width, int& height) const {
 void SdlPlatform::destroyWindow() {
     window_.destroy();
 }
+bool SdlPlatform::setFullscreen(bool on) {
+    return window_.setFullscreen(on);
+}
+bool SdlPlatform::isFullscreen() const {
+    return window_.isFullscreen();
+}
 bool SdlPlatform::createGLContext() {
     return window_.createGLContext();
 }

@@ -22,6 +22,8 @@ class SdlPlatform : public Platform {
     bool hasWindow() const override;
     void clientSize(int& width, int& height) const override;
     void destroyWindow() override;
+    bool setFullscreen(bool on) override;
+    bool isFullscreen() const override;
 
     bool createGLContext() override;
     void destroyGLContext() override;

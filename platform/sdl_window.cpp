@@ -89,6 +89,25 @@ bool SdlWindow::hasInputFocus() const {
     return state_->window && (SDL_GetWindowFlags(state_->window) & SDL_WINDOW_INPUT_FOCUS) != 0;
 }
 
+bool SdlWindow::setFullscreen(bool on) {
+    SDL_Window* w = state_->window;
+    if (!w) return false;
+    if (on == isFullscreen()) return true;
+    // The window manager does it, and gives the window back its old size and
+    // place on the way out (moving it ourselves then would move it twice).
+    if (SDL_SetWindowFullscreen(w, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        std::fprintf(stderr, "SDL fullscreen: %s\n", SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
+bool SdlWindow::isFullscreen() const {
+    return state_->window &&
+           (SDL_GetWindowFlags(state_->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) ==
+               SDL_WINDOW_FULLSCREEN_DESKTOP;
+}
+
 bool SdlWindow::createGLContext() {
     if (!state_->window) return false;
     if (state_->context) return true;

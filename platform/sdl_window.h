@@ -22,6 +22,10 @@ class SdlWindow {
     // Sets the client area's size, as a player dragging the frame would.
     void resize(int width, int height);
     bool hasInputFocus() const;
+    // Borderless fullscreen at the desktop's resolution, or back to the
+    // window's old size and place; false when SDL refuses.
+    bool setFullscreen(bool on);
+    bool isFullscreen() const;
 
     bool createGLContext();
     void destroyGLContext();

@@ -48,6 +48,7 @@ VELBRISK_TEST_PACKAGES=(
     xvfb                # Xvfb, the private X server of scripts/test
     x11-utils           # xdpyinfo: is the X server up
     xdotool             # xdotool: find the game's window, press keys
+    jwm                 # a small window manager: fullscreen is its work (tests/e2e/display_keys.sh)
     x11-apps            # xwd: screenshots of the game's window
     libx11-dev          # Xlib for tests/e2e/send_close
     clang               # clang, clang++ for scripts/fuzz

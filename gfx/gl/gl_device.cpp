@@ -166,7 +166,13 @@ bool uploadColor(GLint location, const ColorValue& c, ColorValue& cached) {
 
 struct GlDevice::Impl {
     GLuint program = 0;
+    // The picture the window shows: colour and 16-bit depth at its size.
     GLuint framebuffer = 0, colorBuffer = 0, depthBuffer = 0;
+    // Below render scale 1, the scene is drawn here at the scaled size and
+    // stretched into the picture above before any overlay and the present.
+    GLuint sceneFramebuffer = 0, sceneColorBuffer = 0, sceneDepthBuffer = 0;
+    bool scaled = false;    // the scene goes to the scaled buffer this frame
+    bool resolved = true;   // the scaled scene has been stretched into the picture
     GLuint whiteTexture = 0;
     GLint maxTextureSize = 0;
     GLint uWorld = -1, uView = -1, uProjection = -1, uDiffuse = -1, uAmbient = -1, uEmissive = -1,
@@ -274,7 +280,6 @@ GlDevice::GlDevice(RenderWindow& window) : window_(window), impl_(std::make_uniq
 
     // The back buffer: colour and a 16-bit depth buffer.
     glGenFramebuffers(1, &d.framebuffer);
-    glBindFramebuffer(GL_FRAMEBUFFER, d.framebuffer);
     glGenRenderbuffers(1, &d.colorBuffer);
     glGenRenderbuffers(1, &d.depthBuffer);
     if (!allocateBackBuffer(width_, height_)) return;
@@ -302,24 +307,68 @@ GlDevice::GlDevice(RenderWindow& window) : window_(window), impl_(std::make_uniq
     glDisable(GL_BLEND);
     // Held-back background draws keep to the pixels nothing else marked.
     glBlendFuncSeparate(GL_ONE_MINUS_DST_ALPHA, GL_DST_ALPHA, GL_ZERO, GL_ONE);
-    window_.setSwapInterval(1);
     ok_ = glGetError() == GL_NO_ERROR;
 }
+
+namespace {
+
+// Gives a framebuffer colour and 16-bit depth storage of this size; it is
+// left bound. False when the driver cannot make it whole.
+bool allocateTarget(GLuint framebuffer, GLuint color, GLuint depth, int width, int height) {
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glBindRenderbuffer(GL_RENDERBUFFER, color);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
+    glBindRenderbuffer(GL_RENDERBUFFER, depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, width, height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+    return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+}
+
+// One side of the scaled scene: never below a pixel.
+int scaledSide(int side, float scale) {
+    return std::max(1, static_cast<int>(std::lround(static_cast<double>(side) * scale)));
+}
+
+}  // namespace
 
 // (Re)sizes the back buffer's storage; the framebuffer stays bound.
 bool GlDevice::allocateBackBuffer(int width, int height) {
     Impl& d = *impl_;
-    glBindRenderbuffer(GL_RENDERBUFFER, d.colorBuffer);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, d.colorBuffer);
-    glBindRenderbuffer(GL_RENDERBUFFER, d.depthBuffer);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, width, height);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, d.depthBuffer);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) return false;
+    if (!allocateTarget(d.framebuffer, d.colorBuffer, d.depthBuffer, width, height)) return false;
     width_ = width;
     height_ = height;
     glViewport(0, 0, width_, height_);
     return true;
+}
+
+// The scaled scene's buffer for the current picture size, made on first use;
+// at scale 1, or when the driver cannot make it, the scene is drawn straight
+// into the picture.
+void GlDevice::followRenderScale() {
+    Impl& d = *impl_;
+    const bool wanted = renderScale_ < 1.0f;
+    const int w = scaledSide(width_, renderScale_), h = scaledSide(height_, renderScale_);
+    if (wanted == d.scaled && (!wanted || (w == sceneWidth_ && h == sceneHeight_))) return;
+    d.scaled = false;
+    sceneWidth_ = width_;
+    sceneHeight_ = height_;
+    if (wanted) {
+        if (!d.sceneFramebuffer) {
+            glGenFramebuffers(1, &d.sceneFramebuffer);
+            glGenRenderbuffers(1, &d.sceneColorBuffer);
+            glGenRenderbuffers(1, &d.sceneDepthBuffer);
+        }
+        d.scaled = allocateTarget(d.sceneFramebuffer, d.sceneColorBuffer, d.sceneDepthBuffer, w, h);
+        if (d.scaled) {
+            sceneWidth_ = w;
+            sceneHeight_ = h;
+        } else {
+            std::fprintf(stderr, "render scale: no %dx%d buffer; drawing at full size\n", w, h);
+            renderScale_ = 1.0f;
+        }
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, d.framebuffer);
 }
 
 // A window that changed size gets a back buffer of its new size, so the
@@ -329,12 +378,43 @@ void GlDevice::followWindowSize() {
     if (!ok_) return;
     int w = 0, h = 0;
     window_.drawableSize(w, h);
-    if (w <= 0 || h <= 0 || (w == width_ && h == height_)) return;
     GLint maxSize = 0;
     glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &maxSize);
-    if (w > maxSize || h > maxSize) return;
-    const int oldWidth = width_, oldHeight = height_;
-    if (!allocateBackBuffer(w, h)) allocateBackBuffer(oldWidth, oldHeight);
+    if (w > 0 && h > 0 && w <= maxSize && h <= maxSize && (w != width_ || h != height_)) {
+        const int oldWidth = width_, oldHeight = height_;
+        if (!allocateBackBuffer(w, h)) allocateBackBuffer(oldWidth, oldHeight);
+    }
+    followRenderScale();
+}
+
+void GlDevice::setRenderScale(float scale) {
+    renderScale_ = std::clamp(scale, 0.25f, 1.0f);
+}
+
+// The scaled scene, stretched smoothly into the window-sized picture; from
+// here on draws land on the picture. Its depth is cleared rather than
+// stretched too: overlays draw with the depth test off, and a second
+// full-size pass would cost a software rasterizer as much as the stretch.
+// Nothing to do when the scene was drawn into the picture itself.
+void GlDevice::resolveScene() {
+    Impl& d = *impl_;
+    if (d.resolved) return;
+    d.resolved = true;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, d.sceneFramebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, d.framebuffer);
+    glBlitFramebuffer(0, 0, sceneWidth_, sceneHeight_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT,
+                      GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, d.framebuffer);
+    glViewport(0, 0, width_, height_);
+    if (!d.cache.depthWrite) glDepthMask(GL_TRUE);  // clearing ignores the depth-write switch
+    glClearDepth(1.0);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    if (!d.cache.depthWrite) glDepthMask(GL_FALSE);
+}
+
+void GlDevice::beginOverlay() {
+    drawPendingBackground();
+    resolveScene();
 }
 
 void GlDevice::backBufferSize(int& width, int& height) const {
@@ -351,6 +431,13 @@ void GlDevice::clear(std::uint32_t argb, float z, std::uint32_t stencil) {
     drawPendingBackground();
     // A frame starts with a clear: the place to take up a new window size.
     followWindowSize();
+    Impl& d = *impl_;
+    if (d.scaled) {
+        // The frame's scene goes to the scaled buffer until it is resolved.
+        glBindFramebuffer(GL_FRAMEBUFFER, d.sceneFramebuffer);
+        glViewport(0, 0, sceneWidth_, sceneHeight_);
+        d.resolved = false;
+    }
     const ColorValue c = colorFromArgb(argb);
     const bool depthWrite = impl_->cache.depthWrite;
     if (!depthWrite) glDepthMask(GL_TRUE);  // clearing ignores the depth-write switch
@@ -379,6 +466,7 @@ Result GlDevice::endScene() {
 Result GlDevice::present() {
     Impl& d = *impl_;
     drawPendingBackground();
+    resolveScene();
     int w = 0, h = 0;
     window_.drawableSize(w, h);
     if (w > 0 && h > 0) {
@@ -632,6 +720,9 @@ void GlDevice::release() {
     d.meshes.clear();
     d.textures.clear();
     if (d.whiteTexture) glDeleteTextures(1, &d.whiteTexture);
+    if (d.sceneDepthBuffer) glDeleteRenderbuffers(1, &d.sceneDepthBuffer);
+    if (d.sceneColorBuffer) glDeleteRenderbuffers(1, &d.sceneColorBuffer);
+    if (d.sceneFramebuffer) glDeleteFramebuffers(1, &d.sceneFramebuffer);
     if (d.depthBuffer) glDeleteRenderbuffers(1, &d.depthBuffer);
     if (d.colorBuffer) glDeleteRenderbuffers(1, &d.colorBuffer);
     if (d.framebuffer) glDeleteFramebuffers(1, &d.framebuffer);
@@ -641,6 +732,7 @@ void GlDevice::release() {
 
 bool GlDevice::readBackBuffer(std::vector<std::uint8_t>& rgb, int& width, int& height) {
     drawPendingBackground();  // the picture as asked for so far
+    resolveScene();
     width = width_;
     height = height_;
     rgb.resize(static_cast<std::size_t>(width_) * height_ * 3);

@@ -10,7 +10,10 @@
 // plus 16-bit depth) of the window's size, which present copies onto the
 // window: every frame has the same depth precision whatever the window's own
 // buffers, and the frame can still be read back after the swap. A resized
-// window gets a back buffer of its new size at the next frame's clear. One small GLSL program stands in for the
+// window gets a back buffer of its new size at the next frame's clear. Below
+// render scale 1 the scene is drawn into a smaller buffer and stretched into
+// the back buffer before overlays are drawn (beginOverlay) or the frame is
+// presented or read. One small GLSL program stands in for the
 // fixed-function lighting of the old API. Uniforms and state are sent only
 // when they change. Background draws (depth test off, first after a clear)
 // are held back and drawn last, only where nothing else was drawn.
@@ -45,6 +48,8 @@ class GlDevice : public Device {
 
     bool readBackBuffer(std::vector<std::uint8_t>& rgb, int& width, int& height) override;
     void backBufferSize(int& width, int& height) const override;
+    void setRenderScale(float scale) override;
+    void beginOverlay() override;
 
     struct Impl;
 
@@ -53,11 +58,16 @@ class GlDevice : public Device {
     void drawPendingBackground();
     bool allocateBackBuffer(int width, int height);
     void followWindowSize();
+    void followRenderScale();
+    void resolveScene();
 
     RenderWindow& window_;
     std::unique_ptr<Impl> impl_;
     bool ok_ = false;
     bool released_ = false;
-    int width_ = 0;
+    int width_ = 0;  // the picture's size, the window's
     int height_ = 0;
+    float renderScale_ = 1.0f;
+    int sceneWidth_ = 0;  // the scene's size: the picture's, or scaled down
+    int sceneHeight_ = 0;
 };

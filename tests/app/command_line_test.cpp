@@ -49,6 +49,25 @@ TEST(CommandLine, SizeSetsTheWindowAndDefaultsTo800By600) {
     EXPECT_EQ(none.parsed.options.windowHeight, 600);
 }
 
+TEST(CommandLine, DisplayOptionsAndTheirDefaults) {
+    const Parse none = parse({});
+    EXPECT_FALSE(none.parsed.options.fullscreen);
+    EXPECT_TRUE(none.parsed.options.vsync);
+    EXPECT_EQ(none.parsed.options.renderScale, 1.0f);
+
+    const Parse set = parse({"--fullscreen", "--vsync", "off", "--render-scale", "0.5"});
+    ASSERT_FALSE(set.parsed.exitStatus) << set.err;
+    EXPECT_TRUE(set.parsed.options.fullscreen);
+    EXPECT_FALSE(set.parsed.options.vsync);
+    EXPECT_EQ(set.parsed.options.renderScale, 0.5f);
+
+    const Parse ends = parse({"--vsync", "on", "--render-scale", "0.25"});
+    ASSERT_FALSE(ends.parsed.exitStatus) << ends.err;
+    EXPECT_TRUE(ends.parsed.options.vsync);
+    EXPECT_EQ(ends.parsed.options.renderScale, 0.25f);
+    EXPECT_EQ(parse({"--render-scale", "1"}).parsed.options.renderScale, 1.0f);
+}
+
 TEST(CommandLine, HelpAndVersionAnswerOnStandardOutputAndEndWithZero) {
     const Parse help = parse({"--help"});
     EXPECT_EQ(help.parsed.exitStatus, 0);
@@ -75,6 +94,14 @@ TEST(CommandLine, ArgumentsItCannotTakeEndWithStatusTwoAndSayWhich) {
         {{"--size", "99999x720"}, "--size"},
         {{"--size", "-800x600"}, "--size"},
         {{"--size", "800x600x2"}, "--size"},
+        {{"--vsync", "yes"}, "--vsync"},
+        {{"--vsync"}, "--vsync"},
+        {{"--render-scale", "0.2"}, "--render-scale"},
+        {{"--render-scale", "1.01"}, "--render-scale"},
+        {{"--render-scale", "nan"}, "--render-scale"},
+        {{"--render-scale", "-0.5"}, "--render-scale"},
+        {{"--render-scale", "0.5x"}, "--render-scale"},
+        {{"--render-scale", "."}, "--render-scale"},
     };
     for (const auto& c : cases) {
         const Parse r = parse(c.args);

@@ -4,9 +4,11 @@
 // frame on (a counting operator new), which must be zero. The default city is
 // loaded and drawn (on the null device), so its pass counts too. With sound,
 // the frame's sound is mixed after it through the loopback device, as a
-// sound card's mixing thread would.
+// sound card's mixing thread would. The display keys' observer is there, as
+// in the game.
 #include <benchmark/benchmark.h>
 
+#include "app/display_keys.h"
 #include "app/game.h"
 #include "app/game_sound.h"
 #include "app/globals.h"
@@ -30,6 +32,9 @@ void runFrames(benchmark::State& state, const char* scriptText, bool sound = fal
     g_platform = &platform;
     GameOptions options;
     options.graphics = GraphicsKind::Null;
+    // The display keys follow every frame of the game (F12 saves nothing here).
+    DisplayKeys displayKeys(nullptr);
+    g_observers.add(displayKeys);
     std::unique_ptr<AudioOutput> audio;
     std::unique_ptr<GameSound> gameSound;
     if (sound) {

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "app/data_folder.h"
+#include "app/render_scale.h"
 #include "app/scripted_run.h"
 #include "app/telemetry.h"
 #include "app/window_size.h"
@@ -46,6 +47,9 @@ void addReplayCommand(CLI::App& tool, int& exitStatus) {
                     "Mix the game's sound frame by frame, as heard at the camera, into this "
                     "WAVE file (44.1 kHz mono)");
     cmd->add_option("--size", args.size, "Window size in pixels, WxH (default 800x600)");
+    cmd->add_option("--render-scale", args.renderScale,
+                    "Draw the scene at this fraction of the window's pixels, stretched to the "
+                    "window (0.25 to 1, default 1)");
     cmd->callback([shared, &exitStatus] { exitStatus = runReplay(*shared); });
 }
 
@@ -90,6 +94,12 @@ int runReplay(const ReplayArgs& args) {
     if (!args.size.empty() && !parseWindowSize(args.size, width, height)) {
         std::fprintf(stderr, "replay: --size takes WxH, each side %d to %d pixels\n",
                      kMinWindowSide, kMaxWindowSide);
+        return 2;
+    }
+
+    float renderScale = 1.0f;
+    if (!args.renderScale.empty() && !parseRenderScale(args.renderScale, renderScale)) {
+        std::fprintf(stderr, "replay: --render-scale takes a number from 0.25 to 1\n");
         return 2;
     }
 
@@ -150,6 +160,7 @@ int runReplay(const ReplayArgs& args) {
     options.visibleWindow = args.window;
     options.windowWidth = width;
     options.windowHeight = height;
+    options.renderScale = renderScale;
     options.echoBoxes = true;
     LoadErrorReport loadErrors;
     DrawnFrameTimer drawnTimer(args.finish ? frames : 0);

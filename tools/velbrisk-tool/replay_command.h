@@ -22,6 +22,7 @@ struct ReplayArgs {
     int warmup = 30;          // frames left out of the drawn-frame figures
     std::string sound;        // WAVE output of the game's sound, mixed in memory
     std::string size;         // WxH; empty: 800x600
+    std::string renderScale;  // 0.25 to 1; empty: 1
 };
 
 // Adds `replay` to the tool; when chosen it runs and stores its exit status.

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <string>
+#include <tuple>
 
 #include "gfx/gl/gl_device.h"
 #include "gfx/image_data.h"
@@ -268,4 +270,98 @@ TEST_F(GlDeviceTest, TextureBeyondTheLargestSizeIsRefused) {
         draw(square(0.5f, kTowardLight), flat(0.3f, 0.2f, 0.1f), texture);
         expectColor(centre(), 255 * 0.6, 255 * (0.2 + 0.17), 255 * (0.1 + 0.085));
     }
+}
+
+namespace {
+
+// Pixels of row `y` that are neither `a` nor `b` (within 2): the blended
+// ones a stretched picture has along its edges, and a sharp one has not.
+int blendedInRow(const std::vector<std::uint8_t>& rgb, int width, int y, Rgb a, Rgb b) {
+    auto near = [](const std::uint8_t* p, Rgb c) {
+        return std::abs(p[0] - c.r) <= 2 && std::abs(p[1] - c.g) <= 2 && std::abs(p[2] - c.b) <= 2;
+    };
+    int blended = 0;
+    for (int x = 0; x < width; ++x) {
+        const std::uint8_t* p = rgb.data() + (static_cast<std::size_t>(y) * width + x) * 3;
+        if (!near(p, a) && !near(p, b)) ++blended;
+    }
+    return blended;
+}
+
+}  // namespace
+
+// Below scale 1 the scene is drawn smaller and stretched smoothly to the
+// window, so its edges blend; an overlay drawn after beginOverlay is sharp,
+// at the window's full size, over the scene. At scale 1 the scene is sharp.
+TEST_F(GlDeviceTest, RenderScaleStretchesTheSceneButNotTheOverlay) {
+    const Rgb kGrey{200, 200, 200}, kRed{127, 0, 0}, kBlue{0, 0, 127};
+    for (float scale : {1.0f, 0.5f, 0.25f}) {
+        SCOPED_TRACE(scale);
+        device->endScene();
+        device->setRenderScale(scale);
+        device->clear(0xFFC8C8C8u, 1.0f, 0);
+        device->beginScene();
+        // The scene: a red square in the middle (unlit: its emissive colour).
+        Material red = flat(0, 0, 0);
+        red.emissive = {0.5f, 0, 0, 0};
+        draw(square(0.5f, kTowardLight, true, 0.301f), red);
+        device->beginOverlay();
+        // The overlay: a blue bar across the lower middle, over the scene.
+        Material blue = flat(0, 0, 0);
+        blue.emissive = {0, 0, 0.5f, 0};
+        device->setRenderSetting(RenderSetting::DepthTest, 0);
+        MeshData bar = square(0.5f, kTowardLight, true, 0.2f);
+        for (MeshVertex& v : bar.vertices) v.position.y -= 0.5f;
+        draw(bar, blue);
+        device->setRenderSetting(RenderSetting::DepthTest, 1);
+        device->endScene();
+
+        std::vector<std::uint8_t> rgb;
+        int w = 0, h = 0;
+        ASSERT_TRUE(device->readBackBuffer(rgb, w, h));
+        EXPECT_EQ(w, 800);  // the picture is the window's size whatever the scale
+        EXPECT_EQ(h, 600);
+        int bw = 0, bh = 0;
+        device->backBufferSize(bw, bh);
+        EXPECT_EQ(bw, 800);
+        EXPECT_EQ(bh, 600);
+        const int sceneBlend = blendedInRow(rgb, w, 300, kGrey, kRed);
+        if (scale == 1.0f)
+            EXPECT_EQ(sceneBlend, 0);
+        else
+            EXPECT_GT(sceneBlend, 0);
+        EXPECT_EQ(blendedInRow(rgb, w, 450, kGrey, kBlue), 0) << "the overlay is drawn sharp";
+        expectColor(pixel(400, 300), kRed.r, kRed.g, kRed.b);
+        expectColor(pixel(400, 450), kBlue.r, kBlue.g, kBlue.b);
+        device->beginScene();
+    }
+}
+
+// The scaled scene follows the window's size too, and going back to scale 1
+// gives the very picture a device that never scaled draws.
+TEST_F(GlDeviceTest, RenderScaleFollowsTheWindowAndScaleOneIsExact) {
+    auto frame = [&](float scale) {
+        device->endScene();
+        device->setRenderScale(scale);
+        device->clear(0xFFC8C8C8u, 1.0f, 0);
+        device->beginScene();
+        gameLight();
+        draw(square(0.5f, kTowardLight, true, 0.37f), flat(0.3f, 0.6f, 0.2f));
+        device->beginOverlay();
+        device->endScene();
+        std::vector<std::uint8_t> rgb;
+        int w = 0, h = 0;
+        EXPECT_TRUE(device->readBackBuffer(rgb, w, h));
+        device->beginScene();
+        return std::make_tuple(rgb, w, h);
+    };
+    const auto before = frame(1.0f);
+    frame(0.5f);
+    window->resize(640, 480);
+    const auto [small, w, h] = frame(0.5f);
+    EXPECT_EQ(w, 640);
+    EXPECT_EQ(h, 480);
+    window->resize(800, 600);
+    frame(0.5f);
+    EXPECT_TRUE(std::get<0>(frame(1.0f)) == std::get<0>(before));
 }
