@@ -9,6 +9,7 @@
 #include "app/drive_recorder.h"
 #include "app/game.h"
 #include "app/game_sound.h"
+#include "app/hud.h"
 #include "app/telemetry.h"
 #include "audio/audio_output.h"
 #include "platform/sdl_platform.h"
@@ -81,6 +82,9 @@ int main(int argc, char** argv) {
         sound = std::make_unique<GameSound>(*audio);
         options.observers.add(*sound);
     }
+    // Drawn over everything else, so it comes after every other observer.
+    auto hud = std::make_unique<Hud>();
+    options.observers.add(*hud);
     SdlPlatform platform(boxesToStderr);
     int status = runGame(platform, options);
     if (outputs.recorder && !outputs.recorder->close()) {

@@ -8,7 +8,9 @@
 namespace Key {
 inline constexpr std::uint8_t Escape = 0x01;
 inline constexpr std::uint8_t P = 0x19;
+inline constexpr std::uint8_t H = 0x23;
 inline constexpr std::uint8_t V = 0x2F;
+inline constexpr std::uint8_t N = 0x31;
 inline constexpr std::uint8_t M = 0x32;
 inline constexpr std::uint8_t F1 = 0x3B;
 inline constexpr std::uint8_t F2 = 0x3C;
@@ -50,4 +52,6 @@ inline constexpr NamedKey kScriptKeys[] = {
     {"P", Key::P},
     {"M", Key::M},
     {"Escape", Key::Escape},
+    {"H", Key::H},
+    {"N", Key::N},
 };

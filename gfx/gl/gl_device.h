@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "gfx/device.h"
+#include "gfx/gl/gl_overlay.h"
 #include "gfx/render_window.h"
 
 // The OpenGL 3.3 core device. Its back buffer is an offscreen buffer (colour
@@ -43,6 +44,14 @@ class GlDevice : public Device {
 
     bool readBackBuffer(std::vector<std::uint8_t>& rgb, int& width, int& height) override;
     void backBufferSize(int& width, int& height) const override;
+    Overlay* overlay() override { return ok_ ? &overlay_ : nullptr; }
+
+    // For the overlay: begin lands what the scene holds back; end puts the
+    // scene's program and state back; changedState says the overlay bound
+    // its own vertex array or texture outside a draw.
+    void beginOverlay();
+    void endOverlay();
+    void overlayChangedState();
 
     struct Impl;
 
@@ -58,4 +67,5 @@ class GlDevice : public Device {
     bool released_ = false;
     int width_ = 0;
     int height_ = 0;
+    GlOverlay overlay_{*this};
 };

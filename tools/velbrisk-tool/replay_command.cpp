@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "app/data_folder.h"
+#include "app/hud.h"
 #include "app/scripted_run.h"
 #include "app/telemetry.h"
 #include "app/window_size.h"
@@ -46,6 +47,9 @@ void addReplayCommand(CLI::App& tool, int& exitStatus) {
                     "Mix the game's sound frame by frame, as heard at the camera, into this "
                     "WAVE file (44.1 kHz mono)");
     cmd->add_option("--size", args.size, "Window size in pixels, WxH (default 800x600)");
+    cmd->add_flag("--hud", args.hud,
+                  "Draw the HUD and the minimap (H and N in the script toggle them); off by "
+                  "default so pictures compare exactly");
     cmd->callback([shared, &exitStatus] { exitStatus = runReplay(*shared); });
 }
 
@@ -162,6 +166,11 @@ int runReplay(const ReplayArgs& args) {
         options.observers.push_back(&telemetry);
     }
     if (!shotsPath.empty()) options.observers.push_back(&screenshots);
+    std::unique_ptr<Hud> hud;
+    if (args.hud) {
+        hud = std::make_unique<Hud>();
+        options.observers.push_back(hud.get());
+    }
     std::unique_ptr<ReplaySound> sound;
     if (!soundPath.empty()) {
         sound = ReplaySound::open(frames, args.dt);

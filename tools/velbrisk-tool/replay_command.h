@@ -22,6 +22,7 @@ struct ReplayArgs {
     int warmup = 30;          // frames left out of the drawn-frame figures
     std::string sound;        // WAVE output of the game's sound, mixed in memory
     std::string size;         // WxH; empty: 800x600
+    bool hud = false;         // draw the HUD and minimap, as the game does
 };
 
 // Adds `replay` to the tool; when chosen it runs and stores its exit status.
