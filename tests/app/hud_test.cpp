@@ -13,15 +13,15 @@
 
 namespace {
 
-struct Run {
+struct HudRun {
     std::vector<Frame> frames;  // those asked for, in order
     std::vector<std::string> speeds;
-    std::vector<MinimapSquare> squares;
+    std::vector<Vector3> carPositions;  // at the end of each frame
 };
 
 // The game's real start-up and frames on the default city with `hud` among
 // its observers (or none); keeps the picture of the frames in `grab`.
-Run play(const char* scriptText, int frames, Hud* hud, std::vector<int> grab = {},
+HudRun play(const char* scriptText, int frames, Hud* hud, std::vector<int> grab = {},
          const std::string& name = "") {
     ScopedWorkingDirectory cwd(VELBRISK_DATA_DIR);
     std::string error;
@@ -29,9 +29,10 @@ Run play(const char* scriptText, int frames, Hud* hud, std::vector<int> grab = {
     options.script = *InputScript::parse(scriptText, error);
     options.frames = frames;
     if (hud) options.observers.push_back(hud);
-    Run run;
+    HudRun run;
     options.afterFrame = [&](int frame, float) {
         if (hud) run.speeds.push_back(hud->speedText());
+        run.carPositions.push_back(g_car.getPosition());
         for (int g : grab)
             if (g == frame)
                 run.frames.push_back(grabFrame(name.empty() ? "" : name + std::to_string(frame)));
@@ -68,7 +69,7 @@ double arrowRow(const Frame& f, const MinimapSquare& s) {
 
 TEST(Hud, SpeedReadsZeroAtTheStartAndGrowsAsTheCarSpeedsUp) {
     Hud hud;
-    const Run run = play("0-179 Up\n", 180, &hud);
+    const HudRun run = play("0-179 Up\n", 180, &hud);
     ASSERT_EQ(run.speeds.size(), 180u);
     EXPECT_EQ(run.speeds[0], "0 km/h");
     // Whole km/h read off the text: it climbs through the run.
@@ -84,7 +85,7 @@ TEST(Hud, SpeedReadsZeroAtTheStartAndGrowsAsTheCarSpeedsUp) {
 TEST(Hud, TheCarArrowMovesDownTheMinimapAsTheCarDrivesSouth) {
     // The car starts facing -z, which is south: down the north-up map.
     Hud hud;
-    const Run run = play("0-99 Up\n", 100, &hud, {0, 99}, "hud-arrow");
+    const HudRun run = play("0-239 Up\n", 240, &hud, {0, 239}, "hud-arrow");
     ASSERT_EQ(run.frames.size(), 2u);
     const MinimapSquare square = hud.minimapSquare(800, 600);
     const double before = arrowRow(run.frames[0], square);
@@ -92,21 +93,20 @@ TEST(Hud, TheCarArrowMovesDownTheMinimapAsTheCarDrivesSouth) {
     ASSERT_GE(before, 0) << "no arrow on the first frame";
     ASSERT_GE(after, 0) << "no arrow on the last frame";
     // Sideways it stays put; down it goes by the distance driven at the map's scale.
-    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    hud.minimap().toPixels(square, 0, 2, x0, y0);
-    hud.minimap().toPixels(square, g_car.getPosition().x, g_car.getPosition().z, x1, y1);
-    EXPECT_GT(after - before, 5);
-    EXPECT_NEAR(after - before, y1 - y0, 3);
+    const Vector3 start = run.carPositions[0], end = run.carPositions[239];
+    ASSERT_LT(end.z, start.z - 10);
+    const float scale = square.size / Minimap::kWorldAcross;
+    EXPECT_NEAR(after - before, (start.z - end.z) * scale, 1.5);
 }
 
 TEST(Hud, WithTheHudHiddenThePictureIsUnchangedPixelForPixel) {
     // Hidden from the first frame, and hidden after showing for a while:
     // either way the frame is the one of a run without a HUD at all.
-    const Run plain = play("0-59 Up Left\n", 60, nullptr, {5, 59});
+    const HudRun plain = play("0-59 Up Left\n", 60, nullptr, {5, 59});
     Hud hiddenAtOnce;
-    const Run hidden = play("0-59 Up Left\n0 H N\n", 60, &hiddenAtOnce, {5, 59});
+    const HudRun hidden = play("0-59 Up Left\n0 H N\n", 60, &hiddenAtOnce, {5, 59});
     Hud shownThenHidden;
-    const Run later = play("0-59 Up Left\n20 H N\n", 60, &shownThenHidden, {5, 59});
+    const HudRun later = play("0-59 Up Left\n20 H N\n", 60, &shownThenHidden, {5, 59});
     ASSERT_EQ(plain.frames.size(), 2u);
     EXPECT_EQ(differingPixels(plain.frames[0], hidden.frames[0]), 0);
     EXPECT_EQ(differingPixels(plain.frames[1], hidden.frames[1]), 0);
@@ -124,7 +124,7 @@ TEST(Hud, HAndNToggleOncePerPressHoweverLongTheyAreHeld) {
 TEST(Hud, AMissingFontIsReportedOnceAndTheGameGoesOnWithoutText) {
     Hud hud("/nonexistent/fonts/DejaVuSans.ttf");
     testing::internal::CaptureStderr();
-    const Run run = play("0-29 Up\n", 30, &hud, {29}, "hud-nofont");
+    const HudRun run = play("0-29 Up\n", 30, &hud, {29}, "hud-nofont");
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find("/nonexistent/fonts/DejaVuSans.ttf"), std::string::npos) << err;
     EXPECT_NE(err.find("fonts-dejavu-core"), std::string::npos) << err;

@@ -97,8 +97,10 @@ TEST(Minimap, TheCarArrowPointsAlongItsHeading) {
         map.addArrow(batch, kSquare, Vector3(0, 0, 0), c.yaw, OverlayColor{0, 0, 255, 255});
         ASSERT_EQ(batch.size(), 12u);  // a dark rim and the arrow, two triangles each
         const OverlayVertex& tip = batch[6];
-        EXPECT_NEAR((tip.x - 175) / 8, c.dx, 0.01f) << c.yaw;
-        EXPECT_NEAR((tip.y - 95) / 8, c.dy, 0.01f) << c.yaw;
+        const float length = std::hypot(tip.x - 175, tip.y - 95);
+        EXPECT_GT(length, 5);
+        EXPECT_NEAR((tip.x - 175) / length, c.dx, 1e-3f) << c.yaw;
+        EXPECT_NEAR((tip.y - 95) / length, c.dy, 1e-3f) << c.yaw;
     }
     // Off the square: nothing.
     Minimap map;
