@@ -9,7 +9,7 @@
 namespace {
 
 constexpr OverlayColor kBackground{24, 28, 34, 180};
-constexpr OverlayColor kFootprint{150, 155, 165, 150};
+constexpr OverlayColor kFootprint{160, 165, 175, 80};
 constexpr OverlayColor kSolid{230, 90, 60, 230};
 constexpr OverlayColor kFrame{235, 235, 235, 200};
 
