@@ -31,7 +31,7 @@ velbrisk_install_packages() {
 # To build and start the game (scripts/run), and to build everything else.
 VELBRISK_BUILD_PACKAGES=(
     build-essential # gcc, g++, make
-    cmake           # cmake, ctest; also runs tests/xfile/run_tool.cmake
+    cmake           # cmake, ctest; also runs tests/gfx/xfile/run_tool.cmake
     ninja-build     # ninja, the presets' generator
     pkg-config      # finds SDL2 and epoxy
     libsdl2-dev libepoxy-dev zlib1g-dev libstb-dev libcli11-dev nlohmann-json3-dev
@@ -53,8 +53,8 @@ VELBRISK_TEST_PACKAGES=(
     libx11-dev          # Xlib for tests/e2e/send_close
     clang               # clang, clang++ for scripts/fuzz
     libclang-rt-14-dev  # libFuzzer and the sanitizer runtimes
-    libassimp-dev       # tests/xfile/bench_xfile and the glTF comparison with Assimp
-    assimp-testmodels   # the public glTF samples tests/gltf reads
+    libassimp-dev       # tests/gfx/xfile/x_reader_bench and the glTF comparison with Assimp
+    assimp-testmodels   # the public glTF samples tests/gfx/gltf reads
     libxml2-utils       # xmllint: the tool's plan must be XML a parser accepts
     desktop-file-utils  # desktop-file-validate, tests/dist
     appstream           # appstreamcli validate, tests/dist

@@ -14,7 +14,7 @@
 #define STBI_WRITE_NO_STDIO
 #include <stb/stb_image_write.h>
 
-#include "tests/image/dds_builder.h"
+#include "tests/gfx/image/dds_builder.h"
 
 namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;

@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "tests/image/dds_builder.h"
+#include "tests/gfx/image/dds_builder.h"
 
 namespace {
 

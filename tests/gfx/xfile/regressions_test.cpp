@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "gfx/xfile/x_reader.h"
-#include "tests/xfile/mesh_checks.h"
+#include "tests/gfx/xfile/mesh_checks.h"
 
 // Inputs that broke .x loaders, ours or others' (see regressions/README.md).
 // Each is malformed and must be refused with a message, unless its name

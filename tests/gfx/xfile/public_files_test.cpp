@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "tests/xfile/mesh_checks.h"
-#include "tests/xfile/x_test_support.h"
+#include "tests/gfx/xfile/mesh_checks.h"
+#include "tests/gfx/xfile/x_test_support.h"
 
 // Real-world files from other tools, kept beside the checkout (never in it).
 // VELBRISK_X_PUBLIC_DIR comes from CMake.

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "tests/xfile/mesh_checks.h"
-#include "tests/xfile/x_test_support.h"
+#include "tests/gfx/xfile/mesh_checks.h"
+#include "tests/gfx/xfile/x_test_support.h"
 
 namespace {
 

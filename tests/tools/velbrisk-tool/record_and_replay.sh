@@ -9,7 +9,7 @@ tool="$(readlink -f "$2")"
 data="$(readlink -f "$3")"
 
 needed="cmp:diffutils"
-source "$(dirname "${BASH_SOURCE[0]}")/../support/window_session.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../../support/window_session.sh"
 work="$scratch"
 
 # press KEYS SECONDS: holds the keys for that long, part of the drive itself.

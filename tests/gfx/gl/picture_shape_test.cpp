@@ -7,8 +7,8 @@
 #include "gfx/mesh_data.h"
 #include "input/camera.h"
 #include "render/scene_object.h"
-#include "tests/gfx/test_shapes.h"
-#include "tests/gfx/test_window.h"
+#include "tests/gfx/gl/test_shapes.h"
+#include "tests/gfx/gl/test_window.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "tests/gfx/test_window.h"
+#include "tests/gfx/gl/test_window.h"
 
 TestWindow::TestWindow(Surface surface, int width, int height) {
     const bool offscreen = surface == Surface::Offscreen;

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "tests/xfile/x_test_support.h"
+#include "tests/gfx/xfile/x_test_support.h"
 
 namespace {
 

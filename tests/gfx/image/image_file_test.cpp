@@ -7,7 +7,7 @@
 #include <fstream>
 #include <string>
 
-#include "tests/image/dds_builder.h"
+#include "tests/gfx/image/dds_builder.h"
 
 namespace fs = std::filesystem;
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "gfx/gl/gl_device.h"
-#include "tests/gfx/test_shapes.h"
-#include "tests/gfx/test_window.h"
+#include "tests/gfx/gl/test_shapes.h"
+#include "tests/gfx/gl/test_window.h"
 
 // The device in a real double-buffered window on the X server DISPLAY names
 // (the test script starts a private one): the window's own buffers have

@@ -7,8 +7,8 @@
 #include "gfx/gl/gl_device.h"
 #include "gfx/image_data.h"
 #include "gfx/mesh_data.h"
-#include "tests/gfx/test_shapes.h"
-#include "tests/gfx/test_window.h"
+#include "tests/gfx/gl/test_shapes.h"
+#include "tests/gfx/gl/test_window.h"
 
 namespace {
 
