@@ -28,6 +28,8 @@ class Hud : public FrameObserver {
     void beforePresent(const FrameInfo& frame) override;
 
     bool readoutsShown() const { return readoutsShown_; }
+    // What H and N switch, set directly (the benchmark alternates them).
+    void show(bool readouts, bool minimap) { readoutsShown_ = readouts, minimapShown_ = minimap; }
     bool minimapShown() const { return minimapShown_; }
     bool hasText() const { return font_.loaded(); }
     // What the last drawn frame showed, for tests: the shapes, the speed text
