@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 #include "app/frame_observer.h"
 #include "app/hud_font.h"
