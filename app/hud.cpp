@@ -14,10 +14,11 @@
 
 namespace {
 
-constexpr OverlayColor kPanel{16, 20, 26, 150};
+constexpr OverlayColor kPanel{16, 20, 26, 255};
+constexpr OverlayColor kBanner{16, 20, 26, 170};
 constexpr OverlayColor kText{245, 245, 245, 255};
 constexpr OverlayColor kShadow{0, 0, 0, 190};
-constexpr OverlayColor kBarBack{70, 74, 80, 220};
+constexpr OverlayColor kBarBack{70, 74, 80, 255};
 constexpr OverlayColor kThrottle{90, 210, 110, 255};
 constexpr OverlayColor kHandbrake{255, 120, 90, 255};
 constexpr OverlayColor kCar{60, 150, 255, 255};
@@ -108,70 +109,78 @@ void Hud::addBanner(float centreX, float top, const char* text, float alpha) {
     const float w = textWidth(font_, TextSize::Small, text);
     const float cap = font_.capHeight(TextSize::Small);
     const float left = std::round(centreX - w / 2);
-    batch_.rect(left - 10, top, left + w + 10, top + cap + 16, faded(kPanel, alpha));
+    batch_.rect(left - 10, top, left + w + 10, top + cap + 16, faded(kBanner, alpha));
     addShadowedText(batch_, font_, TextSize::Small, left, top + 8 + cap, text, alpha);
 }
 
-void Hud::addReadouts(int width, int height) {
+// Bottom left: the speed over the throttle bar, on a dark panel.
+struct ReadoutPlace {
+    float x, top, barTop, barBottom;
+};
+static ReadoutPlace readoutPlace(int height) {
+    const float bottom = static_cast<float>(height) - kMargin;
+    return {kMargin + 12, bottom - 84, bottom - 22, bottom - 12};
+}
+constexpr float kBarWidth = 120;
+
+void Hud::addReadoutShapes(int height) {
+    const bool driving = g_input ? g_input->isDrivingCar() : true;
+    const ReadoutPlace at = readoutPlace(height);
+    batch_.rect(kMargin, at.top, kMargin + 250, at.barBottom + 12, kPanel);
+    if (!driving) return;
+    const float throttle = std::clamp(g_car.getThrottle(), 0.0f, 1.0f);
+    batch_.rect(at.x, at.barTop, at.x + kBarWidth, at.barBottom, kBarBack);
+    if (throttle > 0) batch_.rect(at.x, at.barTop, at.x + kBarWidth * throttle, at.barBottom, kThrottle);
+    // Without a font the handbrake still shows, as a block beside the bar.
+    if (g_car.isHandbrakeOn() && !font_.loaded())
+        batch_.rect(at.x + kBarWidth + 12, at.barTop, at.x + kBarWidth + 32, at.barBottom, kHandbrake);
+}
+
+void Hud::addReadoutText(int width, int height) {
     const bool driving = g_input ? g_input->isDrivingCar() : true;
     formatSpeed(horizontalSpeed(driving ? static_cast<const SceneObject&>(g_car)
                                         : static_cast<const SceneObject&>(g_walker)),
                 speedText_, sizeof speedText_);
-
-    // Bottom left: the speed over the throttle bar, on a dark panel.
-    const float h = static_cast<float>(height);
-    const float left = kMargin, bottom = h - kMargin;
-    const float top = bottom - 84;
-    batch_.rect(left, top, left + 250, bottom, kPanel);
-    const float x = left + 12;
-    if (font_.loaded()) {
-        // The number large, the unit small beside it.
-        char number[32];
-        std::snprintf(number, sizeof number, "%s", speedText_);
-        char* space = std::strchr(number, ' ');
-        const char* unit = space ? std::strchr(speedText_, ' ') : "";
-        if (space) *space = '\0';
-        const float baseline = top + 10 + font_.capHeight(TextSize::Large);
-        const float end = addShadowedText(batch_, font_, TextSize::Large, x, baseline, number);
-        addShadowedText(batch_, font_, TextSize::Small, end, baseline, unit);
+    if (!font_.loaded()) return;
+    const ReadoutPlace at = readoutPlace(height);
+    // The number large, the unit small beside it.
+    char number[32];
+    std::snprintf(number, sizeof number, "%s", speedText_);
+    char* space = std::strchr(number, ' ');
+    const char* unit = space ? std::strchr(speedText_, ' ') : "";
+    if (space) *space = '\0';
+    const float baseline = at.top + 10 + font_.capHeight(TextSize::Large);
+    const float end = addShadowedText(batch_, font_, TextSize::Large, at.x, baseline, number);
+    addShadowedText(batch_, font_, TextSize::Small, end, baseline, unit);
+    if (!driving) {
+        addShadowedText(batch_, font_, TextSize::Small, at.x, at.barBottom, "on foot");
+    } else if (g_car.isHandbrakeOn()) {
+        const float x = at.x + kBarWidth + 12;
+        addText(batch_, font_, TextSize::Small, x + 1, at.barBottom + 1, "handbrake", kShadow);
+        addText(batch_, font_, TextSize::Small, x, at.barBottom, "handbrake", kHandbrake);
     }
-    const float barTop = bottom - 22, barBottom = bottom - 12;
-    if (driving) {
-        constexpr float kBarWidth = 120;
-        const float throttle = std::clamp(g_car.getThrottle(), 0.0f, 1.0f);
-        batch_.rect(x, barTop, x + kBarWidth, barBottom, kBarBack);
-        if (throttle > 0) batch_.rect(x, barTop, x + kBarWidth * throttle, barBottom, kThrottle);
-        if (g_car.isHandbrakeOn()) {
-            if (font_.loaded()) {
-                addText(batch_, font_, TextSize::Small, x + kBarWidth + 13, barBottom + 1,
-                        "handbrake", kShadow);
-                addText(batch_, font_, TextSize::Small, x + kBarWidth + 12, barBottom,
-                        "handbrake", kHandbrake);
-            } else {
-                batch_.rect(x + kBarWidth + 12, barTop, x + kBarWidth + 32, barBottom, kHandbrake);
-            }
-        }
-    } else if (font_.loaded()) {
-        addShadowedText(batch_, font_, TextSize::Small, x, barBottom, "on foot");
-    }
-
     // Top middle: the camera's name for a moment after it changes, fading
     // out over its last half second.
-    const float centre = static_cast<float>(width) / 2;
     if (cameraNameLeft_ > 0)
-        addBanner(centre, kMargin, cameraModeName(lastCameraMode_), cameraNameLeft_ / 0.5f);
+        addBanner(static_cast<float>(width) / 2, kMargin, cameraModeName(lastCameraMode_),
+                  cameraNameLeft_ / 0.5f);
 }
 
 void Hud::build(int width, int height) {
     batch_.clear();
+    opaqueCount_ = 0;
     if (width <= 0 || height <= 0) return;
+    // Opaque shapes first, drawn without blending; then what must blend:
+    // the text's soft edges and the fading banners.
     if (minimapShown_) {
         const MinimapSquare square = minimapSquare(width, height);
         minimap_.addCity(batch_, square, g_cityMap);
         minimap_.addDot(batch_, square, g_walker.getPosition(), kWalker);
         minimap_.addArrow(batch_, square, g_car.getPosition(), g_car.getYaw(), kCar);
     }
-    if (readoutsShown_) addReadouts(width, height);
+    if (readoutsShown_) addReadoutShapes(height);
+    opaqueCount_ = batch_.size();
+    if (readoutsShown_) addReadoutText(width, height);
     // The status line answers something the player did, so it shows even
     // with the readouts hidden.
     if (statusLeft_ > 0)
@@ -185,5 +194,7 @@ void Hud::beforePresent(const FrameInfo&) {
     int width = 0, height = 0;
     overlay->size(width, height);
     build(width, height);
-    if (batch_.size() > 0) overlay->draw(batch_.data(), batch_.size());
+    if (opaqueCount_ > 0) overlay->draw(batch_.data(), opaqueCount_, false);
+    if (batch_.size() > opaqueCount_)
+        overlay->draw(batch_.data() + opaqueCount_, batch_.size() - opaqueCount_, true);
 }

@@ -45,12 +45,14 @@ class Hud : public FrameObserver {
     void build(int width, int height);
 
   private:
-    void addReadouts(int width, int height);
+    void addReadoutShapes(int height);
+    void addReadoutText(int width, int height);
     void addBanner(float centreX, float top, const char* text, float alpha);
 
     std::string fontPath_;
     HudFont font_;
     OverlayBatch batch_;
+    std::size_t opaqueCount_ = 0;  // the batch's first shapes, drawn without blending
     Minimap minimap_;
     bool readoutsShown_ = true;
     bool minimapShown_ = true;

@@ -8,10 +8,13 @@
 
 namespace {
 
-constexpr OverlayColor kBackground{24, 28, 34, 180};
-constexpr OverlayColor kFootprint{160, 165, 175, 80};
-constexpr OverlayColor kSolid{230, 90, 60, 230};
-constexpr OverlayColor kFrame{235, 235, 235, 200};
+// Opaque throughout: the minimap is drawn without blending, which a
+// software rasterizer would otherwise pay for on every one of its pixels
+// and every layer of footprints.
+constexpr OverlayColor kBackground{24, 28, 34, 255};
+constexpr OverlayColor kFootprint{72, 77, 86, 255};
+constexpr OverlayColor kSolid{222, 92, 62, 255};
+constexpr OverlayColor kFrame{215, 215, 215, 255};
 
 constexpr int kMaxCorners = 4 + 4;  // a quadrilateral cut by four edges
 
@@ -126,7 +129,7 @@ void Minimap::addArrow(OverlayBatch& batch, const MinimapSquare& square, Vector3
         batch.triangle(tip, OverlayBatch::at(leftX, leftY, -1, -1, c), mid);
         batch.triangle(tip, mid, OverlayBatch::at(rightX, rightY, -1, -1, c));
     };
-    arrow(1.5f, OverlayColor{0, 0, 0, 200});  // a dark rim keeps it visible on any fill
+    arrow(1.5f, OverlayColor{0, 0, 0, 255});  // a dark rim keeps it visible on any fill
     arrow(0, color);
 }
 
@@ -136,6 +139,6 @@ void Minimap::addDot(OverlayBatch& batch, const MinimapSquare& square, Vector3 p
     toPixels(square, position.x, position.z, px, py);
     if (!insideSquare(square, px, py)) return;
     const float r = std::max(2.5f, square.size / 50);
-    batch.rect(px - r - 1, py - r - 1, px + r + 1, py + r + 1, OverlayColor{0, 0, 0, 200});
+    batch.rect(px - r - 1, py - r - 1, px + r + 1, py + r + 1, OverlayColor{0, 0, 0, 255});
     batch.rect(px - r, py - r, px + r, py + r, color);
 }

@@ -89,8 +89,10 @@ class Overlay {
     // the last one; false when the device cannot hold it.
     virtual bool setAtlas(const std::uint8_t* coverage, int width, int height) = 0;
     // Draws `count` vertices (whole triangles) of the batch; the atlas
-    // coordinates are in texels. At most OverlayBatch::kCapacity.
-    virtual void draw(const OverlayVertex* vertices, std::size_t count) = 0;
+    // coordinates are in texels. At most OverlayBatch::kCapacity. Blending
+    // is what a software rasterizer pays most for, so shapes that cover
+    // what is under them are drawn with `blend` false.
+    virtual void draw(const OverlayVertex* vertices, std::size_t count, bool blend) = 0;
     // The size in pixels the positions refer to: the window's.
     virtual void size(int& width, int& height) const = 0;
 };

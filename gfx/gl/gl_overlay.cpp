@@ -131,7 +131,7 @@ void GlOverlay::size(int& width, int& height) const {
     device_.backBufferSize(width, height);
 }
 
-void GlOverlay::draw(const OverlayVertex* vertices, std::size_t count) {
+void GlOverlay::draw(const OverlayVertex* vertices, std::size_t count, bool blend) {
     if (!vertices || count < 3 || !setUp()) return;
     if (count > OverlayBatch::kCapacity) count = OverlayBatch::kCapacity;
     count -= count % 3;
@@ -152,10 +152,12 @@ void GlOverlay::draw(const OverlayVertex* vertices, std::size_t count) {
                     vertices);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);  // shapes come in either winding
-    glEnable(GL_BLEND);
-    // The colour blends by its alpha; the back buffer's alpha (the scene's
-    // drawn-pixel mark) is kept.
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+    if (blend) {
+        glEnable(GL_BLEND);
+        // The colour blends by its alpha; the back buffer's alpha (the
+        // scene's drawn-pixel mark) is kept.
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+    }
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(count));
     device_.endOverlay();
 }

@@ -15,7 +15,7 @@ class GlOverlay : public Overlay {
     ~GlOverlay() override = default;
 
     bool setAtlas(const std::uint8_t* coverage, int width, int height) override;
-    void draw(const OverlayVertex* vertices, std::size_t count) override;
+    void draw(const OverlayVertex* vertices, std::size_t count, bool blend) override;
     void size(int& width, int& height) const override;
 
     // Frees the GL objects; the device's context must still be current.

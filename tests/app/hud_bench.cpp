@@ -70,6 +70,7 @@ void BM_HudCostPerDrawnFrame(benchmark::State& state) {
     for (auto _ : state) {
         hud.show(false, false);
         hidden.push_back(drawnFrame());
+        // 0 measures the noise: hidden against hidden.
         hud.show(state.range(0) & 1, state.range(0) & 2);
         shown.push_back(drawnFrame());
     }
@@ -85,5 +86,5 @@ void BM_HudCostPerDrawnFrame(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_HudCostPerDrawnFrame)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond)->Iterations(400);
+BENCHMARK(BM_HudCostPerDrawnFrame)->Arg(0)->Arg(3)->Unit(benchmark::kMillisecond)->Iterations(400);
 BENCHMARK_MAIN();

@@ -139,7 +139,7 @@ TEST(Minimap, FootprintsAreDrawnInsideTheSquareWithTheSolidOnesMarked) {
         EXPECT_LE(v.x, kSquare.left + kSquare.size);
         EXPECT_GE(v.y, kSquare.top);
         EXPECT_LE(v.y, kSquare.top + kSquare.size);
-        if (v.r == 230 && v.g == 90) ++solidVertices;
+        if (v.r == 222 && v.g == 92) ++solidVertices;
         if (i >= 6 && i < 18) eastmost = std::max(eastmost, v.x);
     }
     // Background, three footprints of two triangles each, a four-bar frame.
