@@ -34,9 +34,13 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv, std::ostre
            },
            "The window's size in pixels (default 800x600)")
         ->type_name("WxH");
+    app.add_flag("--controls", o.showControls,
+                 "Print the keys and pad bindings in force and the controls file they come "
+                 "from, then end");
     app.footer(
         "Keys: arrows drive or walk, Right Ctrl handbrake, F1-F8 and V cameras, P gets out of "
-        "the car or back in, M mutes, Escape quits.\n");
+        "the car or back in, Backspace puts a stuck car back on its path, M mutes, Escape "
+        "quits. A gamepad drives too. Keys of your own: the controls file (see --controls).\n");
     try {
         app.parse(argc, argv);
     } catch (const CLI::Success& e) {  // --help, --version

@@ -14,6 +14,7 @@ struct GameCommandLine {
     int volumePercent = 100;    // --volume: master volume
     int windowWidth = 800;      // --size WxH: the window's size in pixels
     int windowHeight = 600;
+    bool showControls = false;  // --controls: print the bindings in force and end
 };
 
 struct ParsedCommandLine {

@@ -1,5 +1,6 @@
 #include "app/drive_recorder.h"
 
+#include "app/globals.h"
 #include "input/input_manager.h"
 #include "platform/key_codes.h"
 
@@ -63,6 +64,24 @@ void DriveRecorder::endFrame(float frameTime) {
     for (const NamedKey& key : kScriptKeys) {
         if (g_keyState[key.code] & kKeyDown)
             n += std::snprintf(line + n, room - static_cast<std::size_t>(n), " %s", key.name);
+    }
+    // The pad's axes as the frame used them, under the default layout's
+    // names, so the replay needs neither the player's bindings nor the pad.
+    if (g_input) {
+        const InputManager::PadReading& pad = g_input->padReading();
+        const struct {
+            bool acted;
+            const char* name;
+            float value;
+        } axes[] = {{pad.steering, "lx", pad.steer},
+                    {pad.throttling, "rt", pad.throttle},
+                    {pad.looking[0], "rx", pad.look[0]},
+                    {pad.looking[1], "ry", pad.look[1]}};
+        for (const auto& a : axes) {
+            if (!a.acted) continue;
+            n += std::snprintf(line + n, room - static_cast<std::size_t>(n), " %s=%.9g", a.name,
+                               static_cast<double>(a.value));
+        }
     }
     for (std::uint32_t i = 0; i < eventCount_; ++i) {
         n += std::snprintf(line + n, room - static_cast<std::size_t>(n), " %s=%d",

@@ -9,10 +9,11 @@
 #include "platform/keyboard_and_mouse.h"
 
 // Writes a live drive as a replay script: one line per frame with the frame
-// time the game measured, the keys it saw held and the mouse movements it
-// read, so that the replay tool runs the very same frames again. Lines are
-// gathered in a fixed buffer and written in large blocks; nothing is
-// allocated while the game runs. It follows the game as a frame observer.
+// time the game measured, the keys (actions, under their default keys) it
+// saw held, the pad axes that acted and the mouse movements it read, so that
+// the replay tool runs the very same frames again. Lines are gathered in a
+// fixed buffer and written in large blocks; nothing is allocated while the
+// game runs. It follows the game as a frame observer.
 class DriveRecorder : public FrameObserver {
   public:
     // Takes over `out` (closed by close() or the destructor).
@@ -38,8 +39,8 @@ class DriveRecorder : public FrameObserver {
     void flush();
 
     static constexpr std::size_t kBufferSize = 64 * 1024;
-    // Longest line: frame number, frame time, every key name and a full
-    // mouse buffer of events, with room to spare.
+    // Longest line: frame number, frame time, every key name, four pad axes
+    // and a full mouse buffer of events, with room to spare.
     static constexpr std::size_t kLineRoom = 1024;
 
     std::FILE* out_;

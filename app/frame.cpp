@@ -1,3 +1,4 @@
+#include "app/car_rescue.h"
 #include "app/game.h"
 #include "app/globals.h"
 #include "gfx/device.h"
@@ -8,8 +9,13 @@ void renderFrame(float frameTime) {
     if (g_input) {
         g_input->readKeyboard();
         g_input->readMouse();
+        g_input->lookWithPad(frameTime);
         // Escape: the loop ends once this frame is over.
         if (g_input->quitRequested()) g_platform->requestQuit(0);
+        // Backspace acts with the keys, so observers see the car already put
+        // back, and a hit is never confused with the jump. Nothing moves
+        // without a device.
+        if (g_input->takeRescueRequest() && g_device) rescueCar();
     }
     g_observers.afterInput();
     // Without a device (its start-up failed and was reported) there is
@@ -24,6 +30,7 @@ void renderFrame(float frameTime) {
         g_car.setScale(2, 2, 2);
         g_car.simulate(frameTime);
         g_walker.simulate(frameTime);
+        noteCarPath();
         const bool driving = g_input ? g_input->isDrivingCar() : true;
         g_camera.update(g_device, driving ? static_cast<const SceneObject&>(g_car)
                                           : static_cast<const SceneObject&>(g_walker));

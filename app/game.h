@@ -8,6 +8,7 @@
 #include "gfx/graphics.h"
 
 class Platform;
+struct Controls;
 
 // How one run of the game is put together. The game itself uses the
 // defaults; tests and the replay tool swap the graphics and add observers.
@@ -23,6 +24,8 @@ struct GameOptions {
     // window has, this is only where it starts.
     int windowWidth = 800;
     int windowHeight = 600;
+    // The player's keys and pad; the defaults when null.
+    const Controls* controls = nullptr;
 };
 
 // The whole run: window, graphics and scene, input, timer, the message loop
@@ -35,7 +38,7 @@ void initWindow(const GameOptions& options);
 Result initGraphics(const GameOptions& options);
 void loadScene();
 void setupLight();
-void createInput();
+void createInput(const Controls* controls = nullptr);
 int initTimer(std::int64_t* lastCount, float* secondsPerTick);
 void renderFrame(float frameTime);
 void shutdown();

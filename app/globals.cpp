@@ -8,6 +8,7 @@ Walker g_walker;
 SkyDome g_skyDome;
 CityMap g_cityMap;
 Camera g_camera;
+RescueTrail g_rescueTrail;
 
 Graphics* g_graphics = nullptr;
 Device* g_device = nullptr;
@@ -21,6 +22,7 @@ void resetGlobals() {
     g_skyDome = SkyDome();
     g_cityMap = CityMap();
     g_camera = Camera();
+    g_rescueTrail = RescueTrail();
     delete g_input;
     g_input = nullptr;
     g_mouse = nullptr;

@@ -6,6 +6,7 @@
 #include "map/city_map.h"
 #include "render/sky_dome.h"
 #include "sim/car.h"
+#include "sim/rescue_trail.h"
 #include "sim/walker.h"
 
 class Device;
@@ -19,6 +20,8 @@ extern Walker g_walker;
 extern SkyDome g_skyDome;
 extern CityMap g_cityMap;
 extern Camera g_camera;
+// The car's recent path, for the rescue key; its start place is set with the car's.
+extern RescueTrail g_rescueTrail;
 
 // Filled at start-up: the graphics object and its device (released at shut-
 // down, device first), the input manager, and the platform the game runs on.

@@ -1,15 +1,18 @@
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <string>
 
 #include "app/command_line.h"
+#include "app/controls_file.h"
 #include "app/data_folder.h"
 #include "app/drive_recorder.h"
 #include "app/game.h"
 #include "app/game_sound.h"
 #include "app/hud.h"
+#include "app/pad_rumble.h"
 #include "app/telemetry.h"
 #include "audio/audio_output.h"
 #include "platform/sdl_platform.h"
@@ -47,8 +50,19 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    // A controls file with problems still gives a game: each is named on
+    // standard error and its action keeps its default.
+    const std::filesystem::path controlsPath = controlsFilePath();
+    bool controlsFound = false;
+    const Controls controls = loadControlsFile(controlsPath, controlsFound);
+    if (parsed.options.showControls) {
+        std::fputs(describeControlsFile(controlsPath, controlsFound, controls).c_str(), stdout);
+        return 0;
+    }
+
     Outputs outputs;
     GameOptions options;
+    options.controls = &controls;
     options.windowWidth = parsed.options.windowWidth;
     options.windowHeight = parsed.options.windowHeight;
     if (!recordPath.empty()) {
@@ -86,6 +100,8 @@ int main(int argc, char** argv) {
     auto hud = std::make_unique<Hud>();
     options.observers.add(*hud);
     SdlPlatform platform(boxesToStderr);
+    PadRumble rumble;
+    options.observers.add(rumble);
     int status = runGame(platform, options);
     if (outputs.recorder && !outputs.recorder->close()) {
         std::fprintf(stderr, "velbrisk: the recording '%s' could not be written whole\n",

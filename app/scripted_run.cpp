@@ -88,12 +88,14 @@ ScriptedRunResult runScripted(const ScriptedRunOptions& options) {
     platformOptions.failingSteps = options.failingInputSteps;
     platformOptions.failWindow = options.failWindow;
     platformOptions.performanceCounter = options.performanceCounter;
+    platformOptions.pads = options.pads;
     ScriptedPlatform platform(options.script, platformOptions);
     const Clock::time_point start = Clock::now();
 
     GameOptions game;
     game.graphics = options.graphics;
     game.makeGraphics = options.makeGraphics;
+    game.controls = &options.controls;
     game.windowWidth = options.windowWidth;
     game.windowHeight = options.windowHeight;
     FrameTimer timer(result, start);

@@ -7,11 +7,12 @@
 #include <vector>
 
 #include "app/game.h"
+#include "input/controls.h"
 #include "platform/input_script.h"
 #include "platform/scripted_platform.h"
 
 // Runs the game's real start-up, loop, frame routine and shut-down on a
-// scripted platform: scripted frame times, keys and mouse events, captured
+// scripted platform: scripted frame times, keys, mouse events and pad, captured
 // message boxes, an offscreen GL context (or none). Tests and the replay tool
 // are built on it.
 struct ScriptedRunOptions {
@@ -25,6 +26,11 @@ struct ScriptedRunOptions {
     std::set<std::string> failingInputSteps;
     bool failWindow = false;
     bool performanceCounter = true;  // false: the millisecond clock times frames
+    // Pad values in a script are what the recorded frame read, past the dead
+    // zone already; a test of the live mapping gives the player's controls.
+    Controls controls = Controls::forReplay();
+    // Real pads (SDL's, in tests) instead of the script's pad lines.
+    GameControllers* pads = nullptr;
     // Makes the graphics object instead of `graphics`, when set.
     std::function<std::unique_ptr<Graphics>()> makeGraphics;
     // Follow the run at the fixed points of each frame, in this order; kept

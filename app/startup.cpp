@@ -27,7 +27,7 @@ void initWindow(const GameOptions& options) {
     if (initGraphics(options) < 0) {
         g_platform->messageBox(true, "Impossible d'initialiser Direct3D", "Erreur critique");
     }
-    createInput();
+    createInput(options.controls);
 }
 
 Result initGraphics(const GameOptions& options) {
@@ -64,6 +64,7 @@ void loadScene() {
     g_car.setBoundingRadius(kCarStart.boundingRadius);
     g_car.setFootprintLength(kCarStart.footprintLength);
     g_car.setFootprintWidth(kCarStart.footprintWidth);
+    g_rescueTrail.reset({kCarStart.position, kCarStart.yaw});
     g_walker.load(g_device, "objets/personnages/myman.x");
     g_walker.setPosition(kWalkerStart.position);
     g_walker.setBoundingRadius(kWalkerStart.boundingRadius);
@@ -74,8 +75,9 @@ void loadScene() {
     g_cityMap.loadMap(g_device);
 }
 
-void createInput() {
-    g_input = new InputManager(g_platform, g_car, g_walker, g_camera);
+void createInput(const Controls* controls) {
+    g_input = new InputManager(g_platform, g_car, g_walker, g_camera, g_platform,
+                               controls ? *controls : Controls::defaults());
     g_input->createDevices();
 }
 

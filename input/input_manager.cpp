@@ -1,8 +1,10 @@
 #include "input/input_manager.h"
 
+#include <cmath>
 #include <cstring>
 
 #include "input/camera.h"
+#include "input/scaled_mouse.h"
 #include "platform/key_codes.h"
 #include "report/message_box.h"
 #include "sim/car.h"
@@ -17,10 +19,20 @@ bool down(std::uint8_t code) {
     return (g_keyState[code] & kKeyDown) != 0;
 }
 
+// At full deflection the pad's stick steers to the lock and looks around
+// at two radians a second (the walker turns a radian per 500 counts).
+constexpr float kFullLockDegrees = 45.0f;
+constexpr float kLookCountsPerSecond = 1000.0f;
+
 }  // namespace
 
-InputManager::InputManager(KeyboardAndMouse* p, Car& c, Walker& w, Camera& cam)
-    : devices(p), car(c), walker(w), camera(cam) {}
+InputManager::InputManager(KeyboardAndMouse* p, Car& c, Walker& w, Camera& cam,
+                           GameControllers* pads, const Controls& controls)
+    : controls_(controls), pads_(pads), devices(p), car(c), walker(w), camera(cam) {}
+
+InputManager::~InputManager() {
+    if (scaledMouse_ && g_mouse == scaledMouse_.get()) g_mouse = nullptr;
+}
 
 void InputManager::report(Result result, const char* text) {
     if (result != kInputOk) showMessageBox(true, text, "Erreur critique");
@@ -66,6 +78,10 @@ void InputManager::setUpMouse() {
     report(g_mouse->setBufferSize(kMouseBufferSize),
            "Impossible  de notifier les propriétés de la souris ");
     report(g_mouse->acquire(), "Impossible  d'acquirir la souris ");
+    if (controls_.mouseSensitivity != 1.0f) {
+        scaledMouse_ = std::make_unique<ScaledMouse>(*g_mouse, controls_.mouseSensitivity);
+        g_mouse = scaledMouse_.get();
+    }
 }
 
 void InputManager::readKeyboard() {
@@ -76,8 +92,10 @@ void InputManager::readKeyboard() {
         if (r == kInputLost && keyboard->acquire() == kInputOk) {
             r = keyboard->readKeyState(256, state);
         }
-        if (r == kInputOk) std::memcpy(g_keyState, state, sizeof state);
+        if (r == kInputOk) std::memcpy(rawKeys_, state, sizeof state);
     }
+    readPad();
+    buildActionState();
     if (drivingCar) {
         applyDrivingKeys();
     } else {
@@ -89,6 +107,15 @@ void InputManager::readKeyboard() {
         drivingCar = !drivingCar;
     }
     quitAsked = down(Key::Escape);
+    const bool rescue = down(Key::Backspace);
+    if (rescue && !rescueHeld) rescueRequested = true;
+    rescueHeld = rescue;
+}
+
+bool InputManager::takeRescueRequest() {
+    const bool requested = rescueRequested;
+    rescueRequested = false;
+    return requested;
 }
 
 void InputManager::applyDrivingKeys() {
@@ -113,6 +140,23 @@ void InputManager::applyDrivingKeys() {
     if (down(Key::V)) {
         const int mode = camera.getMode();
         camera.setMode(mode < cycleLimit ? mode + 1 : 0);
+    }
+    // Only bindings give this one, and it acts once per press from any of them.
+    const bool previous = down(Key::PreviousCamera);
+    if (previous && !previousCameraHeld) {
+        const int mode = camera.getMode();
+        camera.setMode(mode > 0 && mode <= cycleLimit ? mode - 1 : cycleLimit);
+    }
+    previousCameraHeld = previous;
+    // The pad's stick and trigger set targets the wheels and the throttle
+    // move toward at the keys' rates; a held key has the last word.
+    if (padReading_.steering && !down(Key::Left) && !down(Key::Right)) {
+        car.steerToward(padReading_.steer * kFullLockDegrees);
+        car.setSteeringHeld(true);
+    }
+    if (padReading_.throttling && !down(Key::Up)) {
+        car.throttleToward(padReading_.throttle);
+        car.setThrottleHeld(true);
     }
 }
 
@@ -146,4 +190,94 @@ void InputManager::readMouse() {
 
 void InputManager::onFocusGained() {
     if (g_mouse) g_mouse->acquire();
+}
+void InputManager::readPad() {
+    padPlugged_ = pads_ && pads_->readPad(pad_);
+    if (!padPlugged_) pad_ = PadState{};
+}
+
+bool InputManager::padInputDown(const BoundInput& input) const {
+    const float dz = controls_.padDeadZone;
+    if (input.kind == BoundInput::Kind::PadButton)
+        return input.code < kPadButtonCount && pad_.held(PadButton(input.code));
+    if (input.kind != BoundInput::Kind::PadAxis || input.code >= kPadAxisCount) return false;
+    const float v = pad_.axes[input.code];
+    return input.negative ? v < -dz : v > dz;
+}
+
+float InputManager::padAxis(AxisAction action) const {
+    const Controls::AxisBinding& b = controls_.axes[static_cast<int>(action)];
+    if (!b.bound) return 0.0f;
+    const float v = pad_.axis(b.axis);
+    return b.inverted ? -v : v;
+}
+
+// The frame's action state, under the default keys: a bound key counts while
+// it is held, as keys always have; a pad button for an action the game
+// repeats every frame (getting in, the cameras...) counts only in the frame
+// it goes down, so holding it does not toggle the car every frame.
+void InputManager::buildActionState() {
+    std::memset(g_keyState, 0, sizeof g_keyState);
+    for (int a = 0; a < kActionCount; ++a) {
+        const Controls::Binding& b = controls_.actions[a];
+        const std::uint8_t key = kActions[a].key;
+        // A code no keyboard sends comes only from a replay: it stands for
+        // its action whatever the bindings.
+        bool keyHeld = !isKeyboardKey(key) && (rawKeys_[key] & kKeyDown) != 0;
+        bool padHeld = false;
+        for (int i = 0; i < b.count; ++i) {
+            if (b.inputs[i].kind == BoundInput::Kind::Key) {
+                keyHeld = keyHeld || (rawKeys_[b.inputs[i].code] & kKeyDown) != 0;
+            } else {
+                padHeld = padHeld || padInputDown(b.inputs[i]);
+            }
+        }
+        const bool oncePerPress = kActions[a].repeat == Repeat::OncePerPress;
+        const bool padActs = oncePerPress ? padHeld && !padActionHeld_[a] : padHeld;
+        padActionHeld_[a] = padHeld;
+        if (keyHeld || padActs) g_keyState[key] = kKeyDown;
+    }
+
+    padReading_ = PadReading{};
+    if (!padPlugged_) return;
+    const float dz = controls_.padDeadZone;
+    if (drivingCar) {
+        const float steer = padAxis(AxisAction::Steer);
+        const float throttle = padAxis(AxisAction::Throttle);
+        padReading_.steering = std::fabs(steer) > dz;
+        padReading_.steer = padReading_.steering ? steer : 0.0f;
+        padReading_.throttling = throttle > dz;
+        padReading_.throttle = padReading_.throttling ? throttle : 0.0f;
+        return;
+    }
+    // On foot the left stick walks as the arrows do.
+    const float walk = padAxis(AxisAction::Walk);
+    const float step = padAxis(AxisAction::Step);
+    if (walk > dz) g_keyState[Key::Up] = kKeyDown;
+    if (walk < -dz) g_keyState[Key::Down] = kKeyDown;
+    if (step > dz) g_keyState[Key::Left] = kKeyDown;
+    if (step < -dz) g_keyState[Key::Right] = kKeyDown;
+    const float look[2] = {padAxis(AxisAction::LookX), padAxis(AxisAction::LookY)};
+    for (int i = 0; i < 2; ++i) {
+        padReading_.looking[i] = std::fabs(look[i]) > dz;
+        padReading_.look[i] = padReading_.looking[i] ? look[i] : 0.0f;
+    }
+}
+
+void InputManager::lookWithPad(float frameTime) {
+    const float axis[2] = {Walker::kHorizontalAxis, Walker::kVerticalAxis};
+    for (int i = 0; i < 2; ++i) {
+        if (!padReading_.looking[i] || !std::isfinite(frameTime)) {
+            lookCarried_[i] = 0.0f;
+            continue;
+        }
+        // Fractions of a count are carried, so a light push still turns.
+        const float wanted =
+            padReading_.look[i] * kLookCountsPerSecond * frameTime + lookCarried_[i];
+        const float limit = 1.0e6f;  // a frame of minutes at most
+        const float clamped = wanted > limit ? limit : (wanted < -limit ? -limit : wanted);
+        const float whole = std::trunc(clamped);
+        lookCarried_[i] = clamped - whole;
+        if (whole != 0.0f) walker.mouseLook(axis[i], static_cast<std::int32_t>(whole));
+    }
 }

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
+#include "input/controls.h"
+#include "platform/game_controllers.h"
 #include "platform/keyboard_and_mouse.h"
 
 class Camera;
@@ -12,13 +15,26 @@ class Walker;
 extern InputDevice* g_mouse;
 extern std::uint8_t g_keyState[256];
 
-// Owns the keyboard and the mouse and the control mode (driving or walking).
-// The application hands it the platform's keyboard-and-mouse seam and what
-// the keys drive: the car, the walker and the camera. Set up once at
+// Owns the keyboard, the mouse, the pad and the control mode (driving or
+// walking). The application hands it the platform's keyboard-and-mouse and
+// game-controller seams (the pads may be null), the player's controls, and
+// what they drive: the car, the walker and the camera. Set up once at
 // start-up; read once per frame by the frame routine.
 class InputManager {
   public:
-    InputManager(KeyboardAndMouse* devices, Car& car, Walker& walker, Camera& camera);
+    // What the pad did this frame that the key state cannot show: the axis
+    // values that acted (after the bindings and the dead zone), each only
+    // when it acted. Recordings write these.
+    struct PadReading {
+        bool steering = false, throttling = false, looking[2] = {false, false};
+        float steer = 0, throttle = 0, look[2] = {0, 0};  // look: x, y
+    };
+
+    InputManager(KeyboardAndMouse* devices, Car& car, Walker& walker, Camera& camera,
+                 GameControllers* pads = nullptr, const Controls& controls = Controls::defaults());
+    ~InputManager();
+    InputManager(const InputManager&) = delete;
+    InputManager& operator=(const InputManager&) = delete;
 
     // Creates and sets up both devices, reporting each failed step in a box
     // captioned "Erreur critique" (through report/); always returns 1.
@@ -27,12 +43,19 @@ class InputManager {
     // Escape was down in the last keyboard read: the frame routine asks the
     // loop to end once the frame is over.
     bool quitRequested() const { return quitAsked; }
+    // True once for each press of the rescue key; asking clears it.
+    bool takeRescueRequest();
 
     // Reads the keyboard and applies the key tables of the current mode. A
     // read that fails leaves the last key state in place.
     void readKeyboard();
     // Reads every buffered mouse event and turns the walker with it.
     void readMouse();
+    // On foot, the pad's look stick turns the walker as the mouse does, at a
+    // rate per second.
+    void lookWithPad(float frameTime);
+    const PadReading& padReading() const { return padReading_; }
+    const Controls& controls() const { return controls_; }
     // The window has the focus again: hold the mouse again.
     void onFocusGained();
 
@@ -42,7 +65,26 @@ class InputManager {
     void report(Result result, const char* text);
     void applyDrivingKeys();
     void applyWalkingKeys();
+    void readPad();
+    void buildActionState();
+    bool padInputDown(const BoundInput& input) const;
+    float padAxis(AxisAction action) const;
 
+    Controls controls_;
+    // The keyboard as last read, before the bindings turn it into actions.
+    std::uint8_t rawKeys_[256] = {};
+    GameControllers* pads_ = nullptr;
+    PadState pad_;
+    bool padPlugged_ = false;
+    bool padActionHeld_[kActionCount] = {};
+    PadReading padReading_;
+    float lookCarried_[2] = {0, 0};
+    std::unique_ptr<InputDevice> scaledMouse_;
+    // The rescue and the previous camera act once per press, not in every
+    // frame their key is held.
+    bool rescueHeld = false;
+    bool rescueRequested = false;
+    bool previousCameraHeld = false;
     std::int32_t cycleLimit = 0;
     bool drivingCar = true;
     bool quitAsked = false;

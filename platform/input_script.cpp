@@ -53,6 +53,40 @@ bool parseSeconds(const std::string& s, float& out) {
     return std::isfinite(out);
 }
 
+// A pad axis position, -1 to 1.
+bool parseAxis(const std::string& s, float& out) {
+    if (s.empty()) return false;
+    std::istringstream in(s);
+    in.imbue(std::locale::classic());
+    float v = 0;
+    in >> v;
+    if (in.fail() || !in.eof() || !(v >= -1.0f && v <= 1.0f)) return false;
+    out = v;
+    return true;
+}
+
+// The pad's script names, in the layout's order.
+constexpr const char* kPadButtonNames[kPadButtonCount] = {
+    "PadSouth",         "PadEast",  "PadWest",      "PadNorth",      "PadBack",
+    "PadGuide",         "PadStart", "PadLeftStick", "PadRightStick", "PadLeftShoulder",
+    "PadRightShoulder", "PadUp",    "PadDown",      "PadLeft",       "PadRight"};
+constexpr const char* kPadAxisNames[kPadAxisCount] = {"lx", "ly", "rx", "ry", "lt", "rt"};
+
+int padButtonIndex(const std::string& token) {
+    for (int b = 0; b < kPadButtonCount; ++b)
+        if (token == kPadButtonNames[b]) return b;
+    return -1;
+}
+
+// "lx=" and the like: the axis, or -1.
+int padAxisIndex(const std::string& token) {
+    const auto eq = token.find('=');
+    if (eq == std::string::npos) return -1;
+    for (int a = 0; a < kPadAxisCount; ++a)
+        if (token.compare(0, eq, kPadAxisNames[a]) == 0) return a;
+    return -1;
+}
+
 }  // namespace
 
 std::uint8_t keyCodeForScriptName(const std::string& name) {
@@ -88,7 +122,8 @@ void InputScript::buildSpans() {
     constexpr std::size_t kKeys = std::size(kScriptKeys);
     static_assert(kKeys <= 32, "a span keeps its keys in 32 bits");
     int held[kKeys] = {};
-    std::set<int> timed, moving;  // covering lines with a dt= / with events, by file order
+    // Covering lines with a dt=, with events, with a pad; by file order.
+    std::set<int> timed, moving, padded;
     for (std::size_t e = 0; e < edges.size();) {
         const long long frame = edges[e].frame;
         for (; e < edges.size() && edges[e].frame == frame; ++e) {
@@ -101,6 +136,9 @@ void InputScript::buildSpans() {
             }
             if (!l.mouse.empty()) {
                 if (edges[e].starts) moving.insert(edges[e].line); else moving.erase(edges[e].line);
+            }
+            if (l.pad) {
+                if (edges[e].starts) padded.insert(edges[e].line); else padded.erase(edges[e].line);
             }
         }
         if (frame > std::numeric_limits<int>::max()) break;  // past every frame a run can reach
@@ -119,6 +157,17 @@ void InputScript::buildSpans() {
                 mouseEvents_.push_back(m);
                 ++span.mouseCount;
             }
+        }
+        if (!padded.empty()) {
+            PadState pad;
+            for (const int i : padded) {
+                const ScriptLine& l = lines_[static_cast<std::size_t>(i)];
+                pad.buttons |= l.padButtons;
+                for (int a = 0; a < kPadAxisCount; ++a)
+                    if (l.padAxesSet & (1u << a)) pad.axes[a] = l.padAxes[a];
+            }
+            padStates_.push_back(pad);
+            span.pad = static_cast<std::uint32_t>(padStates_.size());
         }
         spans_.push_back(span);
     }
@@ -144,6 +193,12 @@ std::size_t InputScript::mouseEvents(int frame, MouseEvent* out, std::size_t cap
     const std::size_t n = std::min<std::size_t>(span->mouseCount, capacity);
     std::copy_n(mouseEvents_.begin() + span->mouseBegin, n, out);
     return n;
+}
+
+bool InputScript::padState(int frame, PadState& out) const {
+    const Span* span = spanOf(frame);
+    out = span && span->pad ? padStates_[span->pad - 1] : PadState{};
+    return span && span->pad;
 }
 
 float InputScript::frameTime(int frame, float fallback) const {
@@ -197,6 +252,18 @@ std::optional<InputScript> InputScript::parse(const std::string& text, std::stri
                 line.frameTime = dt;
             } else if (const std::uint8_t code = keyCodeForScriptName(token); code != 0) {
                 line.keys.push_back(code);
+            } else if (token == "Pad") {
+                line.pad = true;
+            } else if (const int b = padButtonIndex(token); b >= 0) {
+                line.pad = true;
+                line.padButtons |= 1u << b;
+            } else if (const int a = padAxisIndex(token); a >= 0) {
+                float v = 0;
+                if (!parseAxis(token.substr(token.find('=') + 1), v))
+                    return fail("bad pad axis position in '" + token + "'");
+                line.pad = true;
+                line.padAxes[a] = v;
+                line.padAxesSet |= 1u << a;
             } else {
                 return fail("unknown token '" + token + "'");
             }

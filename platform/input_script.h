@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/game_controllers.h"
 #include "platform/keyboard_and_mouse.h"
 
 // Scripted input for replays and tests: ranges of frames that hold keys,
@@ -17,6 +18,12 @@ struct ScriptLine {
     std::vector<std::uint8_t> keys;  // key codes held in every frame of the range
     std::vector<MouseEvent> mouse;   // queued in every frame of the range
     std::optional<float> frameTime;  // dt= for every frame of the range
+    // A pad plugged in over the range, with these buttons held and these
+    // axes (a bit of padAxesSet for each axis the line sets).
+    bool pad = false;
+    std::uint32_t padButtons = 0;
+    float padAxes[kPadAxisCount] = {};
+    std::uint32_t padAxesSet = 0;
     int sourceLine = 0;
 };
 
@@ -32,6 +39,9 @@ class InputScript {
     // `capacity`, and at most the 16 the game's mouse buffer holds (extra
     // events are dropped, the first kept). Returns the number written.
     std::size_t mouseEvents(int frame, MouseEvent* out, std::size_t capacity) const;
+    // The pad of `frame`: false when no line plugs one in. Buttons add up;
+    // for each axis the line furthest down that sets it wins.
+    bool padState(int frame, PadState& out) const;
     // The frame time of `frame`, or `fallback` when no line sets one.
     float frameTime(int frame, float fallback) const;
 
@@ -50,6 +60,7 @@ class InputScript {
     struct Span {
         int first = 0;                 // the span runs up to the next one's first frame
         std::uint32_t keys = 0;        // bit i: kScriptKeys[i] held
+        std::uint32_t pad = 0;         // padStates_[pad - 1]; 0: no pad plugged in
         std::uint8_t mouseCount = 0;   // events at mouseEvents_[mouseBegin]
         bool hasFrameTime = false;
         float frameTime = 0;
@@ -61,6 +72,7 @@ class InputScript {
     std::vector<ScriptLine> lines_;
     std::vector<Span> spans_;  // by first frame
     std::vector<MouseEvent> mouseEvents_;
+    std::vector<PadState> padStates_;
 };
 
 // Key code for a script key name ("Left", "F1", ...), 0 when unknown.

@@ -7,6 +7,7 @@
 // what the key tables of the game are written in.
 namespace Key {
 inline constexpr std::uint8_t Escape = 0x01;
+inline constexpr std::uint8_t Backspace = 0x0E;
 inline constexpr std::uint8_t P = 0x19;
 inline constexpr std::uint8_t H = 0x23;
 inline constexpr std::uint8_t V = 0x2F;
@@ -25,6 +26,10 @@ inline constexpr std::uint8_t Up = 0xC8;
 inline constexpr std::uint8_t Left = 0xCB;
 inline constexpr std::uint8_t Right = 0xCD;
 inline constexpr std::uint8_t Down = 0xD0;
+// No keyboard sends this code. The previous-camera action has no key of its
+// own until a player gives it one; the game reads it here, so recordings
+// name it like the keys.
+inline constexpr std::uint8_t PreviousCamera = 0xFF;
 }  // namespace Key
 
 inline constexpr std::uint8_t kKeyDown = 0x80;
@@ -52,6 +57,8 @@ inline constexpr NamedKey kScriptKeys[] = {
     {"P", Key::P},
     {"M", Key::M},
     {"Escape", Key::Escape},
+    {"Backspace", Key::Backspace},
+    {"PreviousCamera", Key::PreviousCamera},
     {"H", Key::H},
     {"N", Key::N},
 };

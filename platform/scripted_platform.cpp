@@ -177,6 +177,7 @@ std::uint32_t ScriptedPlatform::milliseconds() {
 void ScriptedPlatform::beginFrame(int frame) {
     ++framesStarted_;
     script_.keyState(frame, keys_.data());
+    padPlugged_ = script_.padState(frame, padState_);
     MouseEvent events[kMouseBufferSize * 4];
     const std::size_t n = script_.mouseEvents(frame, events, std::size(events));
     if (mouse_ && mouse_->acquired()) {
@@ -202,4 +203,17 @@ InputDevice* ScriptedPlatform::createInputDevice(InputDeviceKind kind) {
     if (stepFails("mouse")) return nullptr;
     mouse_ = std::make_unique<Device>(*this, kind);
     return mouse_.get();
+}
+
+bool ScriptedPlatform::readPad(PadState& out) {
+    if (options_.pads) return options_.pads->readPad(out);
+    out = padPlugged_ ? padState_ : PadState{};
+    return padPlugged_;
+}
+
+void ScriptedPlatform::rumblePad(float strength, std::uint32_t milliseconds) {
+    if (options_.pads) return options_.pads->rumblePad(strength, milliseconds);
+    if (!padPlugged_) return;
+    ++rumbleCount_;
+    lastRumble_ = strength;
 }

@@ -13,9 +13,9 @@
 #include "platform/platform.h"
 #include "platform/sdl_window.h"
 
-// A platform for tests and the replay tool. Frame times, key states and mouse
-// events come from an InputScript; message boxes are captured and written to
-// standard error, never blocking; the window is an offscreen GL surface (or a
+// A platform for tests and the replay tool. Frame times, key states, mouse
+// events and the pad come from an InputScript; message boxes are captured and
+// written to standard error, never blocking; the window is an offscreen GL surface (or a
 // visible one on request, or none at all when nothing is drawn). After the
 // last scripted frame it sends the window a close request.
 class ScriptedPlatform : public Platform {
@@ -33,6 +33,8 @@ class ScriptedPlatform : public Platform {
         bool failWindow = false;
         // false: no high-resolution counter, the millisecond clock is used.
         bool performanceCounter = true;
+        // Pads to read instead of the script's pad lines (a test's SDL pads).
+        GameControllers* pads = nullptr;
     };
 
     struct Box {
@@ -67,10 +69,16 @@ class ScriptedPlatform : public Platform {
     Result openInput() override;
     InputDevice* createInputDevice(InputDeviceKind kind) override;
 
+    bool readPad(PadState& out) override;
+    void rumblePad(float strength, std::uint32_t milliseconds) override;
+
     // Queues an event for the loop (focus changes and the like, for tests).
     void sendEvent(WindowEvent e) { injected_.push_back(e); }
 
     const std::vector<Box>& boxes() const { return boxes_; }
+    // Rumble requests that reached the script's pad, and the last strength.
+    int rumbleCount() const { return rumbleCount_; }
+    float lastRumble() const { return lastRumble_; }
     // Frame times are exact: the counter runs at 2^40 ticks a second.
     static constexpr std::int64_t kTicksPerSecond = std::int64_t{1} << 40;
 
@@ -98,4 +106,8 @@ class ScriptedPlatform : public Platform {
     std::unique_ptr<Device> mouse_;
     std::array<std::uint8_t, 256> keys_{};
     MouseBuffer mouseBuffer_;
+    PadState padState_;
+    bool padPlugged_ = false;
+    int rumbleCount_ = 0;
+    float lastRumble_ = 0;
 };

@@ -129,6 +129,7 @@ class SdlPlatform::Mouse : public InputDevice {
 SdlPlatform::SdlPlatform(bool boxesToStderr) : boxesToStderr_(boxesToStderr) {}
 
 SdlPlatform::~SdlPlatform() {
+    pads_.close();
     mouse_.reset();
     keyboard_.reset();
     window_.destroy();

@@ -5,10 +5,12 @@
 
 #include "platform/mouse_buffer.h"
 #include "platform/platform.h"
+#include "platform/sdl_game_controllers.h"
 #include "platform/sdl_window.h"
 
 // The real platform: an SDL window, the SDL event queue, SDL's counters,
-// SDL message boxes, the keyboard state and relative mouse motion.
+// SDL message boxes, the keyboard state, relative mouse motion and SDL's
+// game controllers.
 class SdlPlatform : public Platform {
   public:
     // With `boxesToStderr`, message boxes are written to standard error
@@ -39,6 +41,11 @@ class SdlPlatform : public Platform {
     Result openInput() override;
     InputDevice* createInputDevice(InputDeviceKind kind) override;
 
+    bool readPad(PadState& out) override { return pads_.readPad(out); }
+    void rumblePad(float strength, std::uint32_t milliseconds) override {
+        pads_.rumblePad(strength, milliseconds);
+    }
+
     class Keyboard;
     class Mouse;
 
@@ -48,4 +55,5 @@ class SdlPlatform : public Platform {
     std::deque<WindowEvent> posted_;
     std::unique_ptr<Keyboard> keyboard_;
     std::unique_ptr<Mouse> mouse_;
+    SdlGameControllers pads_;
 };

@@ -46,6 +46,30 @@ void Car::centerSteering() {
     }
 }
 
+void Car::steerToward(float targetDegrees) {
+    if (targetDegrees > 45.0f) targetDegrees = 45.0f;
+    if (targetDegrees < -45.0f) targetDegrees = -45.0f;
+    if (!(targetDegrees == targetDegrees)) return;  // not a number: no target
+    const float gap = targetDegrees - steeringAngle;
+    if (gap > 10.0f) {
+        steer(1.0f);
+    } else if (gap < -10.0f) {
+        steer(-1.0f);
+    } else {
+        steeringAngle = targetDegrees;
+    }
+}
+
+void Car::throttleToward(float target) {
+    if (target > 1.0f) target = 1.0f;
+    if (!(target > 0.0f)) target = 0.0f;
+    if (throttle < target) {
+        throttle = throttle + 0.1f > target ? target : throttle + 0.1f;
+    } else if (throttle > target) {
+        throttle = throttle - 0.15f < target ? target : throttle - 0.15f;
+    }
+}
+
 // Pulled a tenth further in every frame the key is held; released at once.
 // handbrakeOn only records that it has ever been pulled.
 void Car::applyHandbrake(bool on) {
@@ -56,4 +80,33 @@ void Car::applyHandbrake(bool on) {
     } else {
         handbrake = 0.0f;
     }
+}
+
+// The wheels keep their turn angle (only what they show); everything that
+// would move the car on the next step is cleared.
+void Car::stopAt(const Vector3& place, float yaw) {
+    const Vector3 still(0, 0, 0);
+    position = place;
+    rotation.y = yaw;
+    velocity = still;
+    speed = 0;
+    previousVelocity = still;
+    localVelocity = still;
+    acceleration = still;
+    previousAcceleration = still;
+    steeringAngle = 0;
+    for (int i = 0; i < kWheelCount; ++i) {
+        wheelSpinRate[i] = 0;
+        wheelLoad[i] = kWheelLoadAtRest;
+        wheelLateralForce[i] = 0;
+        wheelLongitudinalForce[i] = 0;
+        wheelSlipRatio[i] = 0;
+        wheelSlipAngle[i] = 0;
+    }
+    previousYawAcceleration = yawAcceleration = 0;
+    previousYawRate = yawRate = 0;
+    throttle = 0;
+    throttleHeld = false;
+    handbrake = 0;
+    steeringHeld = false;
 }

@@ -13,6 +13,8 @@
 class Car : public SceneObject {
   public:
     static constexpr int kWheelCount = 4;
+    // Each wheel's share of the weight while the car stands still.
+    static constexpr float kWheelLoadAtRest = 1250;
 
     Car();
 
@@ -22,10 +24,19 @@ class Car : public SceneObject {
     void steer(float direction);
     void centerSteering();
     void applyHandbrake(bool on);
+    // A pad's targets: the wheels turn toward the angle at the keys' 10
+    // degrees a frame; the throttle opens toward the depth at their 0.1 a
+    // frame and closes at the usual 0.15.
+    void steerToward(float targetDegrees);
+    void throttleToward(float target);
     void setThrottleHeld(bool held) { throttleHeld = held; }
     void setSteeringHeld(bool held) { steeringHeld = held; }
     float getSteeringAngle() const { return steeringAngle; }
     void setSteeringAngle(float degrees) { steeringAngle = degrees; }
+
+    // Puts the car at rest at a place and heading: no motion, throttle,
+    // steering or handbrake left over from before.
+    void stopAt(const Vector3& place, float yaw);
 
     // One dynamics step over the whole frame; any dt >= 0.
     void simulate(float dt);
@@ -57,7 +68,8 @@ class Car : public SceneObject {
     float steeringAngle = 0;
     float wheelSpin[kWheelCount] = {0, 0, 0, 0};
     float wheelSpinRate[kWheelCount] = {0, 0, 0, 0};
-    float wheelLoad[kWheelCount] = {1250, 1250, 1250, 1250};
+    float wheelLoad[kWheelCount] = {kWheelLoadAtRest, kWheelLoadAtRest, kWheelLoadAtRest,
+                                    kWheelLoadAtRest};
     float wheelLateralForce[kWheelCount] = {0, 0, 0, 0};
     float wheelLongitudinalForce[kWheelCount] = {0, 0, 0, 0};
     float wheelSlipRatio[kWheelCount] = {0, 0, 0, 0};

@@ -24,8 +24,10 @@ Parse parse(std::vector<const char*> args) {
 }
 
 TEST(CommandLine, TakesEveryOptionTheGameHas) {
-    const Parse r = parse({"--record", "drive.txt", "--telemetry", "live.csv", "--data", "town"});
+    const Parse r = parse(
+        {"--record", "drive.txt", "--telemetry", "live.csv", "--data", "town", "--controls"});
     ASSERT_FALSE(r.parsed.exitStatus);
+    EXPECT_TRUE(r.parsed.options.showControls);
     EXPECT_EQ(r.parsed.options.recordPath, "drive.txt");
     EXPECT_EQ(r.parsed.options.telemetryPath, "live.csv");
     EXPECT_EQ(r.parsed.options.dataFolder, "town");
@@ -34,6 +36,7 @@ TEST(CommandLine, TakesEveryOptionTheGameHas) {
     const Parse none = parse({});
     ASSERT_FALSE(none.parsed.exitStatus);
     EXPECT_EQ(none.parsed.options.dataFolder, "");
+    EXPECT_FALSE(none.parsed.options.showControls);
 }
 
 TEST(CommandLine, SizeSetsTheWindowAndDefaultsTo800By600) {

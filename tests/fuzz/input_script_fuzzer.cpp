@@ -20,6 +20,9 @@ void queryFrame(const InputScript& script, int frame) {
     MouseEvent events[16];
     require(script.mouseEvents(frame, events, 16) <= 16);
     (void)script.frameTime(frame, 1.0f / 60);
+    PadState pad;
+    if (script.padState(frame, pad))
+        for (float a : pad.axes) require(a >= -1 && a <= 1);
 }
 
 }  // namespace

@@ -146,6 +146,8 @@ int main(int argc, char** argv) {
     saveText("mouse.txt", "181-240  Up mx=25 my=-10\r\n241 dt=0.25 mx=-2147483648\n");
     saveText("every_key.txt",
              "0 Left Right Up Down RControl F1 F2 F3 F4 F5 F6 F7 F8 V P Escape\n1-1 dt=0\n");
+    saveText("pad.txt",
+             "0-9 Pad PadSouth lx=-0.5 rt=1\n5 PadNorth Backspace ry=0.25\n8 PreviousCamera\n");
     saveText("overlap.txt", "0-999999999 dt=0.016\n10-20 my=1 my=2 # queued twice\n\n15 dt=1e-3\n");
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <deque>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -92,13 +93,32 @@ class FakeKeyboardAndMouse : public KeyboardAndMouse {
     FakeDevice mouse;
 };
 
+// The game-controller seam: a pad the test plugs in and moves.
+class FakePad : public GameControllers {
+  public:
+    bool readPad(PadState& out) override {
+        out = plugged ? state : PadState{};
+        return plugged;
+    }
+    void rumblePad(float, std::uint32_t) override {}
+
+    bool plugged = false;
+    PadState state;
+    void press(PadButton b, bool down) {
+        const std::uint32_t bit = 1u << static_cast<int>(b);
+        state.buttons = down ? state.buttons | bit : state.buttons & ~bit;
+    }
+};
+
 struct Rig {
     FakeKeyboardAndMouse platform;
+    FakePad pad;
     Car car;
     Walker walker;
     Camera camera;
-    InputManager input{&platform, car, walker, camera};
-    Rig() {
+    InputManager input;
+    explicit Rig(const Controls& controls = Controls::defaults())
+        : input(&platform, car, walker, camera, &pad, controls) {
         input.createDevices();
         platform.keyboard.acquires = platform.mouse.acquires = 0;
     }
@@ -173,6 +193,97 @@ TEST(InputManager, LeavingTheCarWithRightCtrlHeldReleasesTheHandbrake) {
     EXPECT_EQ(rig.car.getHandbrake(), 0.0f);
     rig.frame();  // on foot right Ctrl does nothing to the car
     EXPECT_EQ(rig.car.getHandbrake(), 0.0f);
+}
+
+Controls controlsFrom(const std::string& text) {
+    std::istringstream in(text);
+    std::vector<std::string> problems;
+    Controls c = readControls(in, "controls", problems);
+    EXPECT_TRUE(problems.empty()) << problems[0];
+    return c;
+}
+
+TEST(InputManager, AReboundKeyActsUnderTheDefaultOneAndTheOldKeyNoLonger) {
+    Rig rig(controlsFrom("throttle_up = W\nquit = Q\n"));
+    rig.platform.keyboard.keyReads = {{kInputOk, {0x11}}, {kInputOk, {Key::Up, Key::Escape}}};
+    rig.frame();
+    // The game, the sound and the recorder see the action under Up.
+    EXPECT_EQ(g_keyState[Key::Up], kKeyDown);
+    EXPECT_EQ(g_keyState[0x11], 0);
+    EXPECT_FLOAT_EQ(rig.car.getThrottle(), 0.1f);
+    rig.frame();
+    EXPECT_EQ(g_keyState[Key::Up], 0);
+    EXPECT_FLOAT_EQ(rig.car.getThrottle(), 0.1f);  // not opened further
+    EXPECT_FALSE(rig.input.quitRequested());
+}
+
+TEST(InputManager, PadButtonsForRepeatedKeysActOncePerPressHeldOnesWhileHeld) {
+    Rig rig;
+    rig.pad.plugged = true;
+    rig.pad.press(PadButton::North, true);  // get out, as P
+    rig.pad.press(PadButton::South, true);  // handbrake, as right Ctrl
+    rig.frame();
+    EXPECT_EQ(g_keyState[Key::P], kKeyDown);
+    EXPECT_FALSE(rig.input.isDrivingCar());
+    for (int i = 0; i < 5; ++i) rig.frame();  // still held: no toggling back and forth
+    EXPECT_FALSE(rig.input.isDrivingCar());
+    EXPECT_EQ(g_keyState[Key::P], 0);
+    rig.pad.press(PadButton::North, false);
+    rig.frame();
+    rig.pad.press(PadButton::North, true);
+    rig.frame();
+    EXPECT_TRUE(rig.input.isDrivingCar());
+    rig.frame();
+    EXPECT_EQ(g_keyState[Key::RControl], kKeyDown);  // held: every frame
+    EXPECT_FLOAT_EQ(rig.car.getHandbrake(), 0.1f);
+}
+
+TEST(InputManager, TheRescueAndThePreviousCameraActOncePerPress) {
+    Rig rig;
+    rig.camera.setMode(2);
+    rig.platform.keyboard.keyReads = {{kInputOk, {Key::Backspace}},
+                                      {kInputOk, {Key::Backspace, Key::PreviousCamera}},
+                                      {kInputOk, {Key::Backspace, Key::PreviousCamera}},
+                                      {kInputOk, {}},
+                                      {kInputOk, {Key::Backspace}}};
+    int rescues = 0;
+    for (int i = 0; i < 5; ++i) {
+        rig.frame();
+        rescues += rig.input.takeRescueRequest() ? 1 : 0;
+        if (i == 0) {
+            EXPECT_FALSE(rig.input.takeRescueRequest());  // asking clears it
+        }
+    }
+    EXPECT_EQ(rescues, 2);
+    EXPECT_EQ(rig.camera.getMode(), 1);
+}
+
+TEST(InputManager, TheLeftStickWalksAndTheRightOneLooksOnFoot) {
+    Rig rig;
+    rig.pad.plugged = true;
+    rig.pad.press(PadButton::North, true);
+    rig.frame();
+    rig.pad.press(PadButton::North, false);
+    ASSERT_FALSE(rig.input.isDrivingCar());
+    rig.pad.state.axes[static_cast<int>(PadAxis::LeftY)] = -0.9f;  // pushed up
+    rig.pad.state.axes[static_cast<int>(PadAxis::LeftX)] = 0.1f;   // inside the dead zone
+    rig.pad.state.axes[static_cast<int>(PadAxis::RightX)] = 0.5f;
+    rig.frame();
+    EXPECT_EQ(g_keyState[Key::Up], kKeyDown);
+    EXPECT_EQ(g_keyState[Key::Left] | g_keyState[Key::Right], 0);
+    // Half a push for a tenth of a second: 50 counts, a tenth of a radian.
+    rig.input.lookWithPad(0.1f);
+    EXPECT_NEAR(rig.walker.getRotation().y, 0.1f, 1e-5f);
+}
+
+TEST(InputManager, MouseSensitivityScalesTheLookAndCarriesWhatRoundingLeaves) {
+    Rig rig(controlsFrom("mouse_sensitivity = 0.5\n"));
+    const MouseEvent nudge{MouseInput::MoveX, 0, 25};
+    rig.platform.mouse.mouseQueue = {{kInputOk, {nudge}}, {kInputOk, {nudge}}};
+    rig.frame();
+    rig.frame();
+    // 12.5 counts twice: 25 in all, half a tenth of a radian.
+    EXPECT_NEAR(rig.walker.getRotation().y, 0.05f, 1e-6f);
 }
 
 }  // namespace

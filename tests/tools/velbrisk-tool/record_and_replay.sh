@@ -22,11 +22,19 @@ press() {
     held=""
 }
 
+# A controls file of the player's own: W opens the throttle too. The
+# recording names the action by its default key, so the replay, which reads
+# no controls file, drives the same.
+export XDG_CONFIG_HOME="$work/config"
+mkdir -p "$XDG_CONFIG_HOME/velbrisk"
+echo "throttle_up = Up, W" >"$XDG_CONFIG_HOME/velbrisk/controls"
 launch_game 60 --record "$work/drive.txt" --telemetry "$work/live.csv"
 
 # About two seconds: throttle, a left turn under throttle, a look around.
 press Up 1.0
-press "Up Left" 0.6
+press "w Left" 0.6
+# The rescue acts once per press: the recording must carry it to the replay.
+press BackSpace 0.2
 xdotool mousemove_relative -- 40 -15 2>/dev/null
 press Down 0.3
 # The game reads the keyboard's state once a frame, so a quick tap can fall
@@ -44,6 +52,9 @@ pid=""
 [ -s "$work/drive.txt" ] || fail "no recording written"
 grep -q ' Up' "$work/drive.txt" || fail "the recording holds no throttle: $(head -5 "$work/drive.txt")"
 grep -q ' Escape' "$work/drive.txt" || fail "the recording does not end on Escape"
+grep -q ' Left Up' "$work/drive.txt" ||
+    fail "W under the player's controls was not recorded as Up"
+grep -q ' Backspace' "$work/drive.txt" || fail "the recording holds no rescue"
 live_rows=$(($(wc -l <"$work/live.csv") - 1))
 script_lines=$(grep -vc '^#' "$work/drive.txt")
 [ "$live_rows" -eq "$script_lines" ] ||

@@ -62,12 +62,41 @@ TEST(ReplayScript, MalformedLinesAreRejectedWithTheirLineNumber) {
         {"0 mx=1.5\n", "script:1: "},    {"0 my=99999999999\n", "script:1: "},
         {"\n\n0 dt=-1\n", "script:3: "}, {"0 dt=abc\n", "script:1: "},
         {"0 dt=inf\n", "script:1: "},    {"1.5 Up\n", "script:1: "},
+        {"0 lx=1.5\n", "script:1: "},    {"0 rt=\n", "script:1: "},
+        {"0 ly=nan\n", "script:1: "},    {"0 Padsouth\n", "script:1: "},
     };
     for (const auto& c : cases) {
         std::string error;
         EXPECT_FALSE(InputScript::parse(c.text, error)) << c.text;
         EXPECT_EQ(error.rfind(c.error, 0), 0u) << c.text << " gave " << error;
     }
+}
+
+// Pad lines plug a pad in over their range: buttons add up, and for each
+// axis the line furthest down that sets it wins.
+TEST(ReplayScript, PadLinesPlugInAPadWithTheirButtonsAndAxes) {
+    std::string error;
+    const auto script = InputScript::parse(
+        "0-9 Pad\n"
+        "2-5 PadSouth lx=-0.5 rt=1\n"
+        "4-6 PadRightShoulder lx=0.25 Backspace\n",
+        error);
+    ASSERT_TRUE(script) << error;
+    PadState pad;
+    EXPECT_TRUE(script->padState(0, pad));
+    EXPECT_EQ(pad.buttons, 0u);
+    EXPECT_TRUE(script->padState(4, pad));
+    EXPECT_TRUE(pad.held(PadButton::South) && pad.held(PadButton::RightShoulder));
+    EXPECT_EQ(pad.axis(PadAxis::LeftX), 0.25f);
+    EXPECT_EQ(pad.axis(PadAxis::RightTrigger), 1.0f);
+    std::uint8_t keys[256];
+    script->keyState(4, keys);
+    EXPECT_EQ(keys[Key::Backspace], 0x80);
+    EXPECT_TRUE(script->padState(6, pad));
+    EXPECT_EQ(pad.axis(PadAxis::RightTrigger), 0.0f);
+    EXPECT_FALSE(script->padState(10, pad));  // unplugged: at rest
+    EXPECT_EQ(pad.buttons, 0u);
+    EXPECT_EQ(pad.axis(PadAxis::LeftX), 0.0f);
 }
 
 // What a frame gets, worked out the plain way from the lines that cover it:
