@@ -12,6 +12,7 @@
 #include "app/drive_recorder.h"
 #include "app/game.h"
 #include "app/game_sound.h"
+#include "app/hud.h"
 #include "app/screenshot_saver.h"
 #include "app/pad_rumble.h"
 #include "app/telemetry.h"
@@ -102,6 +103,9 @@ int main(int argc, char** argv) {
         sound = std::make_unique<GameSound>(*audio);
         options.observers.add(*sound);
     }
+    // Drawn over everything else, so it comes after every other observer.
+    auto hud = std::make_unique<Hud>();
+    options.observers.add(*hud);
     SdlPlatform platform(boxesToStderr);
     // F12's pictures go to the player's pictures folder, or with no such
     // folder at all, to the game's data folder in the player's home.

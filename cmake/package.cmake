@@ -21,8 +21,10 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${VELBRISK_HOMEPAGE}")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # libepoxy opens the GL library itself at run time, so dpkg-shlibdeps cannot
-# see it; Mesa's drivers are what draws when there is no other.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libgl1")
+# see it; Mesa's drivers are what draws when there is no other. The HUD reads
+# DejaVu Sans from its system path. stb_truetype is compiled in, so libstb
+# brings no run-time dependency.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libgl1, fonts-dejavu-core")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libgl1-mesa-dri")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)

@@ -9,6 +9,7 @@
 
 struct MeshData;
 struct ImageData;
+class Overlay;
 
 // Results of the start-up calls that can fail: 0 is success, negative is failure.
 using Result = std::int32_t;
@@ -118,4 +119,8 @@ class Device {
 
     // The last presented frame's work; nullptr from a device that does not count it.
     virtual const FrameDrawWork* lastFrameWork() const { return nullptr; }
+
+    // Flat shapes in window pixels over the scene (gfx/overlay.h), drawn
+    // while the scene is open; nullptr from a device that draws nothing.
+    virtual Overlay* overlay() { return nullptr; }
 };

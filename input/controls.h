@@ -70,6 +70,8 @@ inline constexpr ActionRow kActions[] = {
      Repeat::OncePerPress},
     {"rescue", Key::Backspace, padButtonInput(PadButton::Back), Repeat::OncePerPress},
     {"mute", Key::M, {}, Repeat::OncePerPress},
+    {"toggle_hud", Key::H, {}, Repeat::OncePerPress},
+    {"toggle_minimap", Key::N, {}, Repeat::OncePerPress},
     {"quit", Key::Escape, {}, Repeat::OncePerPress},
 };
 inline constexpr int kActionCount = static_cast<int>(std::size(kActions));

@@ -10,7 +10,9 @@ inline constexpr std::uint8_t Escape = 0x01;
 inline constexpr std::uint8_t Backspace = 0x0E;
 inline constexpr std::uint8_t Return = 0x1C;
 inline constexpr std::uint8_t P = 0x19;
+inline constexpr std::uint8_t H = 0x23;
 inline constexpr std::uint8_t V = 0x2F;
+inline constexpr std::uint8_t N = 0x31;
 inline constexpr std::uint8_t M = 0x32;
 inline constexpr std::uint8_t LAlt = 0x38;
 inline constexpr std::uint8_t F1 = 0x3B;
@@ -64,4 +66,6 @@ inline constexpr NamedKey kScriptKeys[] = {
     {"Escape", Key::Escape},
     {"Backspace", Key::Backspace},
     {"PreviousCamera", Key::PreviousCamera},
+    {"H", Key::H},
+    {"N", Key::N},
 };

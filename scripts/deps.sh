@@ -41,6 +41,7 @@ VELBRISK_BUILD_PACKAGES=(
     libsndfile1-dev # sound files, read by the game and written by the asset generator
     libgtest-dev libgmock-dev libbenchmark-dev
     libgl1-mesa-dri libegl-mesa0 libegl1 # Mesa's software rasterizer, offscreen GL
+    fonts-dejavu-core # DejaVu Sans, the HUD's text (read at start-up; libstb-dev bakes it)
 )
 
 # Only for scripts/test: the window test, the fuzzer and the Assimp comparison.

@@ -414,6 +414,7 @@ void GlDevice::resolveScene() {
 
 void GlDevice::beginOverlay() {
     drawPendingBackground();
+    impl_->backgroundOpen = false;
     resolveScene();
 }
 
@@ -685,6 +686,24 @@ void GlDevice::drawPendingBackground() {
     if (d.cache.depthWrite) glDepthMask(GL_TRUE);
 }
 
+void GlDevice::endOverlay() {
+    Impl& d = *impl_;
+    ++d.work.draws;
+    d.work.stateChanges += 6;  // depth test, culling and blend, there and back
+    glUseProgram(d.program);
+    if (d.cache.depthTest) glEnable(GL_DEPTH_TEST);
+    glEnable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glBlendFuncSeparate(GL_ONE_MINUS_DST_ALPHA, GL_DST_ALPHA, GL_ZERO, GL_ONE);
+    overlayChangedState();
+}
+
+void GlDevice::overlayChangedState() {
+    // The next scene draw binds its own again.
+    impl_->cache.vao = 0;
+    impl_->cache.texture = ~0u;
+}
+
 const FrameDrawWork* GlDevice::lastFrameWork() const {
     return &impl_->lastWork;
 }
@@ -716,6 +735,7 @@ void GlDevice::destroyTexture(const Texture* texture) {
 void GlDevice::release() {
     if (released_) return;
     released_ = true;
+    overlay_.release();
     Impl& d = *impl_;
     d.meshes.clear();
     d.textures.clear();

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "gfx/device.h"
+#include "gfx/gl/gl_overlay.h"
 #include "gfx/render_window.h"
 
 // The OpenGL 3.3 core device. Its back buffer is an offscreen buffer (colour
@@ -50,6 +51,14 @@ class GlDevice : public Device {
     void backBufferSize(int& width, int& height) const override;
     void setRenderScale(float scale) override;
     void beginOverlay() override;
+    Overlay* overlay() override { return ok_ ? &overlay_ : nullptr; }
+
+    // For the overlay: beginOverlay (above) lands what the scene holds back
+    // and the scaled scene; end puts the scene's program and state back;
+    // changedState says the overlay bound its own vertex array or texture
+    // outside a draw.
+    void endOverlay();
+    void overlayChangedState();
 
     struct Impl;
 
@@ -70,4 +79,5 @@ class GlDevice : public Device {
     float renderScale_ = 1.0f;
     int sceneWidth_ = 0;  // the scene's size: the picture's, or scaled down
     int sceneHeight_ = 0;
+    GlOverlay overlay_{*this};
 };

@@ -12,6 +12,7 @@
 #include "app/game.h"
 #include "app/game_sound.h"
 #include "app/globals.h"
+#include "app/hud.h"
 #include "audio/audio_output.h"
 #include "platform/scripted_platform.h"
 #include "tests/app/test_support.h"
@@ -19,7 +20,8 @@
 
 namespace {
 
-void runFrames(benchmark::State& state, const char* scriptText, bool sound = false) {
+void runFrames(benchmark::State& state, const char* scriptText, bool sound = false,
+               bool hud = false) {
     ScopedWorkingDirectory cwd(VELBRISK_DATA_DIR);
     std::string error;
     InputScript script = *InputScript::parse(scriptText, error);
@@ -43,6 +45,14 @@ void runFrames(benchmark::State& state, const char* scriptText, bool sound = fal
         gameSound = std::make_unique<GameSound>(*audio);
         g_observers.add(*gameSound);
     }
+    // The HUD's own work on the CPU: its shapes are built every frame (the
+    // null device has no overlay to draw them on; the drawn cost is timed
+    // by scripts/bench through the replay tool).
+    std::unique_ptr<Hud> hudObserver;
+    if (hud) {
+        hudObserver = std::make_unique<Hud>();
+        g_observers.add(*hudObserver);
+    }
     float mixed[735];
     initWindow(options);
     g_observers.afterStartUp();
@@ -58,6 +68,7 @@ void runFrames(benchmark::State& state, const char* scriptText, bool sound = fal
         platform.counterTicks();  // next scripted frame: keys and mouse
         renderFrame(1.0f / 60.0f);
         if (audio) audio->render(mixed, 735);
+        if (hudObserver) hudObserver->build(800, 600);
     }
     const long allocations = allocationCount() - before;
     state.counters["allocations"] = benchmark::Counter(static_cast<double>(allocations));
@@ -79,9 +90,14 @@ void BM_FrameDrivingWithSound(benchmark::State& state) {
     runFrames(state, "0-999999999 Up Left mx=3 my=1\n", true);
 }
 
+void BM_FrameDrivingWithHud(benchmark::State& state) {
+    runFrames(state, "0-999999999 Up Left mx=3 my=1\n", false, true);
+}
+
 }  // namespace
 
 BENCHMARK(BM_FrameIdle);
 BENCHMARK(BM_FrameDriving);
 BENCHMARK(BM_FrameDrivingWithSound);
+BENCHMARK(BM_FrameDrivingWithHud);
 BENCHMARK_MAIN();

@@ -10,6 +10,7 @@
 
 #include "app/data_folder.h"
 #include "app/render_scale.h"
+#include "app/hud.h"
 #include "app/scripted_run.h"
 #include "app/telemetry.h"
 #include "app/window_size.h"
@@ -50,6 +51,9 @@ void addReplayCommand(CLI::App& tool, int& exitStatus) {
     cmd->add_option("--render-scale", args.renderScale,
                     "Draw the scene at this fraction of the window's pixels, stretched to the "
                     "window (0.25 to 1, default 1)");
+    cmd->add_flag("--hud", args.hud,
+                  "Draw the HUD and the minimap (H and N in the script toggle them); off by "
+                  "default so pictures compare exactly");
     cmd->callback([shared, &exitStatus] { exitStatus = runReplay(*shared); });
 }
 
@@ -173,6 +177,11 @@ int runReplay(const ReplayArgs& args) {
         options.observers.push_back(&telemetry);
     }
     if (!shotsPath.empty()) options.observers.push_back(&screenshots);
+    std::unique_ptr<Hud> hud;
+    if (args.hud) {
+        hud = std::make_unique<Hud>();
+        options.observers.push_back(hud.get());
+    }
     std::unique_ptr<ReplaySound> sound;
     if (!soundPath.empty()) {
         sound = ReplaySound::open(frames, args.dt);

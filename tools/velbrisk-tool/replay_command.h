@@ -23,6 +23,7 @@ struct ReplayArgs {
     std::string sound;        // WAVE output of the game's sound, mixed in memory
     std::string size;         // WxH; empty: 800x600
     std::string renderScale;  // 0.25 to 1; empty: 1
+    bool hud = false;         // draw the HUD and minimap, as the game does
 };
 
 // Adds `replay` to the tool; when chosen it runs and stores its exit status.

@@ -1,0 +1,200 @@
+#include "app/hud.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <iterator>
+
+#include "app/globals.h"
+#include "app/hud_text.h"
+#include "gfx/device.h"
+#include "platform/key_codes.h"
+#include "report/status_line.h"
+
+namespace {
+
+constexpr OverlayColor kPanel{16, 20, 26, 255};
+constexpr OverlayColor kBanner{16, 20, 26, 170};
+constexpr OverlayColor kText{245, 245, 245, 255};
+constexpr OverlayColor kShadow{0, 0, 0, 190};
+constexpr OverlayColor kBarBack{70, 74, 80, 255};
+constexpr OverlayColor kThrottle{90, 210, 110, 255};
+constexpr OverlayColor kHandbrake{255, 120, 90, 255};
+constexpr OverlayColor kCar{60, 150, 255, 255};
+constexpr OverlayColor kWalker{80, 230, 90, 255};
+
+constexpr float kMargin = 12;
+constexpr float kMinimapPixels = 160;
+
+OverlayColor faded(OverlayColor c, float alpha) {
+    c.a = static_cast<std::uint8_t>(static_cast<float>(c.a) * std::clamp(alpha, 0.0f, 1.0f));
+    return c;
+}
+
+// Text with a one-pixel shadow, readable over the bright sky and the dark road alike.
+float addShadowedText(OverlayBatch& batch, const HudFont& font, TextSize size, float x,
+                      float baseline, const char* text, float alpha = 1) {
+    addText(batch, font, size, x + 1, baseline + 1, text, faded(kShadow, alpha));
+    return addText(batch, font, size, x, baseline, text, faded(kText, alpha));
+}
+
+bool keyDown(std::uint8_t code) {
+    return (g_keyState[code] & kKeyDown) != 0;
+}
+
+float horizontalSpeed(const SceneObject& body) {
+    const Vector3 v = body.getVelocity();
+    return std::sqrt(v.x * v.x + v.z * v.z);
+}
+
+}  // namespace
+
+const char* cameraModeName(int mode) {
+    static const char* const kNames[] = {"watch point",     "overhead",  "chase",
+                                         "city view",       "rising overhead", "left side",
+                                         "right side",      "trailing",  "first person"};
+    if (mode < 0 || mode >= static_cast<int>(std::size(kNames))) return "camera held";
+    return kNames[mode];
+}
+
+void Hud::afterStartUp() {
+    std::string error;
+    if (!font_.load(fontPath_, error)) {
+        std::fprintf(stderr,
+                     "velbrisk: the HUD font '%s' cannot be used (%s); the game goes on without "
+                     "the HUD's text (Debian's fonts-dejavu-core provides it)\n",
+                     fontPath_.c_str(), error.c_str());
+    }
+    // The atlas goes to the device once, before the first frame.
+    Overlay* overlay = g_device ? g_device->overlay() : nullptr;
+    if (overlay && font_.loaded())
+        overlay->setAtlas(font_.atlas().data(), HudFont::kAtlasWidth, HudFont::kAtlasHeight);
+    lastCameraMode_ = g_camera.getMode();
+    statusSerial_ = statusLineSerial();  // only lines set from now on
+    const bool driving = g_input ? g_input->isDrivingCar() : true;
+    minimap_.centreOn(driving ? g_car.getPosition() : g_walker.getPosition());
+}
+
+void Hud::afterInput(const FrameInfo& frame) {
+    const bool h = keyDown(Key::H), n = keyDown(Key::N);
+    if (h && !hWasDown_) readoutsShown_ = !readoutsShown_;
+    if (n && !nWasDown_) minimapShown_ = !minimapShown_;
+    hWasDown_ = h;
+    nWasDown_ = n;
+
+    cameraNameLeft_ = std::max(0.0f, cameraNameLeft_ - frame.frameTime);
+    statusLeft_ = std::max(0.0f, statusLeft_ - frame.frameTime);
+    if (g_camera.getMode() != lastCameraMode_) {
+        lastCameraMode_ = g_camera.getMode();
+        cameraNameLeft_ = kCameraNameSeconds;
+    }
+    if (statusLineSerial() != statusSerial_) {
+        statusSerial_ = statusLineSerial();
+        statusLeft_ = kStatusSeconds;
+    }
+}
+
+void Hud::afterSimulation(const FrameInfo&) {
+    const bool driving = g_input ? g_input->isDrivingCar() : true;
+    minimap_.follow(driving ? g_car.getPosition() : g_walker.getPosition());
+}
+
+MinimapSquare Hud::minimapSquare(int width, int) const {
+    return {static_cast<float>(width) - kMargin - kMinimapPixels, kMargin, kMinimapPixels};
+}
+
+void Hud::addBanner(float centreX, float top, const char* text, float alpha) {
+    if (!font_.loaded() || !*text) return;
+    const float w = textWidth(font_, TextSize::Small, text);
+    const float cap = font_.capHeight(TextSize::Small);
+    const float left = std::round(centreX - w / 2);
+    batch_.rect(left - 10, top, left + w + 10, top + cap + 16, faded(kBanner, alpha));
+    addShadowedText(batch_, font_, TextSize::Small, left, top + 8 + cap, text, alpha);
+}
+
+// Bottom left: the speed over the throttle bar, on a dark panel.
+struct ReadoutPlace {
+    float x, top, barTop, barBottom;
+};
+static ReadoutPlace readoutPlace(int height) {
+    const float bottom = static_cast<float>(height) - kMargin;
+    return {kMargin + 12, bottom - 84, bottom - 22, bottom - 12};
+}
+constexpr float kBarWidth = 120;
+
+void Hud::addReadoutShapes(int height) {
+    const bool driving = g_input ? g_input->isDrivingCar() : true;
+    const ReadoutPlace at = readoutPlace(height);
+    batch_.rect(kMargin, at.top, kMargin + 250, at.barBottom + 12, kPanel);
+    if (!driving) return;
+    const float throttle = std::clamp(g_car.getThrottle(), 0.0f, 1.0f);
+    batch_.rect(at.x, at.barTop, at.x + kBarWidth, at.barBottom, kBarBack);
+    if (throttle > 0) batch_.rect(at.x, at.barTop, at.x + kBarWidth * throttle, at.barBottom, kThrottle);
+    // Without a font the handbrake still shows, as a block beside the bar.
+    if (g_car.isHandbrakeOn() && !font_.loaded())
+        batch_.rect(at.x + kBarWidth + 12, at.barTop, at.x + kBarWidth + 32, at.barBottom, kHandbrake);
+}
+
+void Hud::addReadoutText(int width, int height) {
+    const bool driving = g_input ? g_input->isDrivingCar() : true;
+    formatSpeed(horizontalSpeed(driving ? static_cast<const SceneObject&>(g_car)
+                                        : static_cast<const SceneObject&>(g_walker)),
+                speedText_, sizeof speedText_);
+    if (!font_.loaded()) return;
+    const ReadoutPlace at = readoutPlace(height);
+    // The number large, the unit small beside it.
+    char number[32];
+    std::snprintf(number, sizeof number, "%s", speedText_);
+    char* space = std::strchr(number, ' ');
+    const char* unit = space ? std::strchr(speedText_, ' ') : "";
+    if (space) *space = '\0';
+    const float baseline = at.top + 10 + font_.capHeight(TextSize::Large);
+    const float end = addShadowedText(batch_, font_, TextSize::Large, at.x, baseline, number);
+    addShadowedText(batch_, font_, TextSize::Small, end, baseline, unit);
+    if (!driving) {
+        addShadowedText(batch_, font_, TextSize::Small, at.x, at.barBottom, "on foot");
+    } else if (g_car.isHandbrakeOn()) {
+        const float x = at.x + kBarWidth + 12;
+        addText(batch_, font_, TextSize::Small, x + 1, at.barBottom + 1, "handbrake", kShadow);
+        addText(batch_, font_, TextSize::Small, x, at.barBottom, "handbrake", kHandbrake);
+    }
+    // Top middle: the camera's name for a moment after it changes, fading
+    // out over its last half second.
+    if (cameraNameLeft_ > 0)
+        addBanner(static_cast<float>(width) / 2, kMargin, cameraModeName(lastCameraMode_),
+                  cameraNameLeft_ / 0.5f);
+}
+
+void Hud::build(int width, int height) {
+    batch_.clear();
+    opaqueCount_ = 0;
+    if (width <= 0 || height <= 0) return;
+    // Opaque shapes first, drawn without blending; then what must blend:
+    // the text's soft edges and the fading banners.
+    if (minimapShown_) {
+        const MinimapSquare square = minimapSquare(width, height);
+        minimap_.addCity(batch_, square, g_cityMap);
+        minimap_.addDot(batch_, square, g_walker.getPosition(), kWalker);
+        minimap_.addArrow(batch_, square, g_car.getPosition(), g_car.getYaw(), kCar);
+    }
+    if (readoutsShown_) addReadoutShapes(height);
+    opaqueCount_ = batch_.size();
+    if (readoutsShown_) addReadoutText(width, height);
+    // The status line answers something the player did, so it shows even
+    // with the readouts hidden.
+    if (statusLeft_ > 0)
+        addBanner(static_cast<float>(width) / 2, kMargin + 40, statusLineText(),
+                  statusLeft_ / 0.5f);
+}
+
+void Hud::beforePresent(const FrameInfo&) {
+    Overlay* overlay = g_device ? g_device->overlay() : nullptr;
+    if (!overlay) return;
+    int width = 0, height = 0;
+    overlay->size(width, height);
+    build(width, height);
+    if (opaqueCount_ > 0) overlay->draw(batch_.data(), opaqueCount_, false);
+    if (batch_.size() > opaqueCount_)
+        overlay->draw(batch_.data() + opaqueCount_, batch_.size() - opaqueCount_, true);
+}

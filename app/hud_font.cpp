@@ -1,0 +1,85 @@
+#include "app/hud_font.h"
+
+#include <fstream>
+#include <iterator>
+
+// stb_truetype is compiled here only, its functions private to this file.
+#define STBTT_STATIC
+#define STB_TRUETYPE_IMPLEMENTATION
+#include <stb/stb_truetype.h>
+
+namespace {
+
+// A font file bigger than this is not the HUD's typeface.
+constexpr std::streamoff kMaxFontBytes = 64 << 20;
+
+// Bakes one size into the rows [top, top + rows) of the atlas.
+bool bakeSize(const std::vector<std::uint8_t>& file, float pixels, std::uint8_t* atlas, int top,
+              int rows, std::array<Glyph, HudFont::kCount>& glyphs) {
+    stbtt_bakedchar baked[HudFont::kCount];
+    const int used =
+        stbtt_BakeFontBitmap(file.data(), 0, pixels, atlas + top * HudFont::kAtlasWidth,
+                             HudFont::kAtlasWidth, rows, HudFont::kFirst, HudFont::kCount, baked);
+    if (used <= 0) return false;  // not a font, or it does not fit
+    for (int i = 0; i < HudFont::kCount; ++i) {
+        const stbtt_bakedchar& b = baked[i];
+        glyphs[static_cast<std::size_t>(i)] = {
+            static_cast<float>(b.x0),         static_cast<float>(b.y0 + top),
+            static_cast<float>(b.x1),         static_cast<float>(b.y1 + top),
+            b.xoff,                           b.yoff,
+            b.xadvance};
+    }
+    return true;
+}
+
+}  // namespace
+
+bool HudFont::load(const std::string& path, std::string& error) {
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in) {
+        error = "cannot open it";
+        return false;
+    }
+    const std::streamoff size = in.tellg();
+    if (size <= 0 || size > kMaxFontBytes) {
+        error = "it is empty or too big to be a font";
+        return false;
+    }
+    std::vector<std::uint8_t> file(static_cast<std::size_t>(size));
+    in.seekg(0);
+    if (!in.read(reinterpret_cast<char*>(file.data()), size)) {
+        error = "cannot read it";
+        return false;
+    }
+    return bake(file, error);
+}
+
+bool HudFont::bake(const std::vector<std::uint8_t>& file, std::string& error) {
+    loaded_ = false;
+    // stb trusts the tables it is given; check there is a font before it looks.
+    stbtt_fontinfo info;
+    if (file.size() < 12 || stbtt_GetNumberOfFonts(file.data()) < 1 ||
+        !stbtt_InitFont(&info, file.data(), stbtt_GetFontOffsetForIndex(file.data(), 0))) {
+        error = "it is not a TrueType font";
+        return false;
+    }
+    atlas_.assign(static_cast<std::size_t>(kAtlasWidth) * kAtlasHeight, 0);
+    constexpr int kSmallRows = 128;
+    if (!bakeSize(file, kSmallPixels, atlas_.data(), 0, kSmallRows, small_) ||
+        !bakeSize(file, kLargePixels, atlas_.data(), kSmallRows, kAtlasHeight - kSmallRows,
+                  large_)) {
+        error = "its letters could not be drawn";
+        return false;
+    }
+    smallCap_ = -glyph(TextSize::Small, 'H').yOffset;
+    largeCap_ = -glyph(TextSize::Large, 'H').yOffset;
+    loaded_ = true;
+    return true;
+}
+
+const Glyph& HudFont::glyph(TextSize size, char c) const {
+    const auto& glyphs = size == TextSize::Large ? large_ : small_;
+    int i = static_cast<unsigned char>(c) - kFirst;
+    if (i < 0 || i >= kCount) i = '?' - kFirst;
+    return glyphs[static_cast<std::size_t>(i)];
+}
