@@ -11,6 +11,7 @@
 #include "map/checked_city_read.h"
 #include "map/map_files.h"
 #include "report/message_box.h"
+#include "report/status_line.h"
 
 namespace {
 
@@ -155,11 +156,16 @@ const CityReloadResult& CityReloader::reload(CityMap& city, Device* dev, std::FI
         std::fprintf(report, "city reloaded: %d problem%s, %d model%s read again\n",
                      result_.problemCount, result_.problemCount == 1 ? "" : "s",
                      result_.modelsRead, result_.modelsRead == 1 ? "" : "s");
+        char line[kStatusLineCapacity];
+        std::snprintf(line, sizeof line, "city reloaded: %d problem%s", result_.problemCount,
+                      result_.problemCount == 1 ? "" : "s");
+        showStatusLine(line);
     } else {
         // Said once: watching waits for the files to change again.
         noteSeen();
         std::fprintf(report, "city not reloaded: a map file could not be read (see above); "
                              "the city stays as it was\n");
+        showStatusLine("city not reloaded: a map file could not be read");
     }
     return result_;
 }

@@ -11,6 +11,7 @@
 
 #include "gfx/headless/null_device.h"
 #include "map/map_files.h"
+#include "report/status_line.h"
 #include "tests/app/test_support.h"
 
 namespace fs = std::filesystem;
@@ -81,6 +82,7 @@ TEST(CityReloader, PicksUpMovedAndAddedObjectsAndKeepsUnchangedModels) {
     EXPECT_TRUE(r.replaced);
     EXPECT_EQ(r.problemCount, 5);  // the five fixed solid entries this small town lacks
     EXPECT_EQ(r.modelsRead, 0);
+    EXPECT_STREQ(statusLineText(), "city reloaded: 5 problems");  // what the HUD shows
     ASSERT_EQ(f.city->getPlacedCount(), 3);
     EXPECT_EQ(f.city->getPlacedEntry(0).getPosition().z, 40.0f);
     EXPECT_EQ(f.city->getPlacedEntry(2).getPosition().x, -20.0f);
@@ -123,6 +125,7 @@ TEST(CityReloader, KeepsTheCityWhenAMapFileCannotBeOpened) {
     EXPECT_NE(report.find("maps/city.map:0: the file cannot be opened\n"), std::string::npos)
         << report;
     EXPECT_NE(report.find("city not reloaded"), std::string::npos) << report;
+    EXPECT_STREQ(statusLineText(), "city not reloaded: a map file could not be read");
     // Said once: nothing changed since.
     EXPECT_FALSE(f.reloader.filesChanged());
 }
