@@ -5,20 +5,12 @@
 #include "platform/key_codes.h"
 
 // Stands in front of the game's mouse and notes each event the game reads.
-class DriveRecorder::MouseTap : public InputDevice {
+class DriveRecorder::MouseTap : public ForwardingInputDevice {
   public:
-    MouseTap(DriveRecorder& recorder, InputDevice& mouse) : recorder_(recorder), mouse_(mouse) {}
-    Result setDataFormat() override { return mouse_.setDataFormat(); }
-    Result setAccess(InputAccess access) override { return mouse_.setAccess(access); }
-    Result setEventNotification() override { return mouse_.setEventNotification(); }
-    Result setBufferSize(std::uint32_t events) override { return mouse_.setBufferSize(events); }
-    Result acquire() override { return mouse_.acquire(); }
-    Result unacquire() override { return mouse_.unacquire(); }
-    Result readKeyState(std::uint32_t size, std::uint8_t* state) override {
-        return mouse_.readKeyState(size, state);
-    }
+    MouseTap(DriveRecorder& recorder, InputDevice& mouse)
+        : ForwardingInputDevice(mouse), recorder_(recorder) {}
     Result readEvents(MouseEvent* events, std::uint32_t& count) override {
-        const Result r = mouse_.readEvents(events, count);
+        const Result r = behind_.readEvents(events, count);
         if (r == kInputOk)
             for (std::uint32_t i = 0; i < count; ++i) recorder_.noteMouseEvent(events[i]);
         return r;
@@ -26,7 +18,6 @@ class DriveRecorder::MouseTap : public InputDevice {
 
   private:
     DriveRecorder& recorder_;
-    InputDevice& mouse_;
 };
 
 DriveRecorder::DriveRecorder(std::FILE* out) : out_(out) {

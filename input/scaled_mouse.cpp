@@ -4,7 +4,7 @@
 #include <limits>
 
 Result ScaledMouse::readEvents(MouseEvent* events, std::uint32_t& count) {
-    const Result r = mouse_.readEvents(events, count);
+    const Result r = behind_.readEvents(events, count);
     if (r != kInputOk) return r;
     for (std::uint32_t i = 0; i < count; ++i) {
         MouseEvent& e = events[i];

@@ -47,6 +47,28 @@ class InputDevice {
     virtual Result readEvents(MouseEvent* events, std::uint32_t& count) = 0;
 };
 
+// A device standing in front of another (a tap, a filter): every step goes
+// through to the one behind; a subclass overrides what it changes.
+class ForwardingInputDevice : public InputDevice {
+  public:
+    explicit ForwardingInputDevice(InputDevice& behind) : behind_(behind) {}
+    Result setDataFormat() override { return behind_.setDataFormat(); }
+    Result setAccess(InputAccess access) override { return behind_.setAccess(access); }
+    Result setEventNotification() override { return behind_.setEventNotification(); }
+    Result setBufferSize(std::uint32_t events) override { return behind_.setBufferSize(events); }
+    Result acquire() override { return behind_.acquire(); }
+    Result unacquire() override { return behind_.unacquire(); }
+    Result readKeyState(std::uint32_t size, std::uint8_t* state) override {
+        return behind_.readKeyState(size, state);
+    }
+    Result readEvents(MouseEvent* events, std::uint32_t& count) override {
+        return behind_.readEvents(events, count);
+    }
+
+  protected:
+    InputDevice& behind_;
+};
+
 class KeyboardAndMouse {
   public:
     virtual ~KeyboardAndMouse() = default;

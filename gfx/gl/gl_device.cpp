@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "gfx/image_data.h"
+#include "gfx/gl/gl_shader.h"
 #include "gfx/mesh_data.h"
 
 namespace {
@@ -64,22 +65,6 @@ void main() {
     fragColor = vec4((vColor * texture(uTexture, vTexCoord)).rgb, 1.0);
 }
 )";
-
-GLuint compile(GLenum type, const char* source) {
-    GLuint shader = glCreateShader(type);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    GLint ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[1024];
-        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-        std::fprintf(stderr, "shader: %s\n", log);
-        glDeleteShader(shader);
-        return 0;
-    }
-    return shader;
-}
 
 ColorValue colorFromArgb(std::uint32_t argb) {
     return {static_cast<float>((argb >> 16) & 0xFF) / 255.0f,
@@ -249,8 +234,8 @@ GlDevice::GlDevice(RenderWindow& window) : window_(window), impl_(std::make_uniq
     if (width_ <= 0 || height_ <= 0) return;
     Impl& d = *impl_;
 
-    GLuint vs = compile(GL_VERTEX_SHADER, kVertexShader);
-    GLuint fs = compile(GL_FRAGMENT_SHADER, kFragmentShader);
+    GLuint vs = compileShaderStage(GL_VERTEX_SHADER, kVertexShader, "shader");
+    GLuint fs = compileShaderStage(GL_FRAGMENT_SHADER, kFragmentShader, "shader");
     if (!vs || !fs) return;
     d.program = glCreateProgram();
     glAttachShader(d.program, vs);

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "gfx/gl/gl_device.h"
+#include "gfx/gl/gl_shader.h"
 
 namespace {
 
@@ -42,29 +43,13 @@ void main() {
 }
 )";
 
-GLuint compileStage(GLenum type, const char* source) {
-    GLuint shader = glCreateShader(type);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    GLint ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[1024];
-        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-        std::fprintf(stderr, "overlay shader: %s\n", log);
-        glDeleteShader(shader);
-        return 0;
-    }
-    return shader;
-}
-
 }  // namespace
 
 bool GlOverlay::setUp() {
     if (triedSetUp_) return ready_;
     triedSetUp_ = true;
-    GLuint vs = compileStage(GL_VERTEX_SHADER, kOverlayVertexShader);
-    GLuint fs = compileStage(GL_FRAGMENT_SHADER, kOverlayFragmentShader);
+    GLuint vs = compileShaderStage(GL_VERTEX_SHADER, kOverlayVertexShader, "overlay shader");
+    GLuint fs = compileShaderStage(GL_FRAGMENT_SHADER, kOverlayFragmentShader, "overlay shader");
     if (!vs || !fs) {
         if (vs) glDeleteShader(vs);
         if (fs) glDeleteShader(fs);
