@@ -133,8 +133,11 @@ void GlOverlay::draw(const OverlayVertex* vertices, std::size_t count, bool blen
     glBindTexture(GL_TEXTURE_2D, atlas_);
     glBindVertexArray(vertexArray_);
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(count * sizeof(OverlayVertex)),
-                    vertices);
+    // Fresh storage for each batch rather than a write over the last one: the
+    // driver may still be drawing from that, and a write into it would wait
+    // for the whole scene to be finished first.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(OverlayVertex)),
+                 vertices, GL_STREAM_DRAW);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);  // shapes come in either winding
     if (blend) {

@@ -70,7 +70,8 @@ void BM_HudCostPerDrawnFrame(benchmark::State& state) {
     for (auto _ : state) {
         hud.show(false, false);
         hidden.push_back(drawnFrame());
-        // 0 measures the noise: hidden against hidden.
+        // 0 measures the noise (hidden against hidden); 1 the HUD, 2 the
+        // minimap, 3 both.
         hud.show(state.range(0) & 1, state.range(0) & 2);
         shown.push_back(drawnFrame());
     }
@@ -86,5 +87,5 @@ void BM_HudCostPerDrawnFrame(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_HudCostPerDrawnFrame)->Arg(0)->Arg(3)->Unit(benchmark::kMillisecond)->Iterations(400);
+BENCHMARK(BM_HudCostPerDrawnFrame)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond)->Iterations(400);
 BENCHMARK_MAIN();
