@@ -54,11 +54,36 @@ bool HudFont::load(const std::string& path, std::string& error) {
     return bake(file, error);
 }
 
+namespace {
+
+// True when the file starts as one TrueType font (not a collection) whose
+// table directory and every table it lists lie inside the file. stb reads
+// the directory without checking it against the file's size.
+bool tablesLieInsideTheFile(const std::vector<std::uint8_t>& file) {
+    auto u16 = [&file](std::size_t at) {
+        return static_cast<std::uint32_t>(file[at] << 8 | file[at + 1]);
+    };
+    auto u32 = [&](std::size_t at) { return u16(at) << 16 | u16(at + 2); };
+    if (file.size() < 12) return false;
+    const std::uint32_t version = u32(0);
+    if (version != 0x00010000u && version != 0x74727565u /* true */) return false;
+    const std::size_t tables = u16(4);
+    if (12 + 16 * tables > file.size()) return false;
+    for (std::size_t i = 0; i < tables; ++i) {
+        const std::size_t record = 12 + 16 * i;
+        const std::uint64_t offset = u32(record + 8), length = u32(record + 12);
+        if (offset + length > file.size()) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 bool HudFont::bake(const std::vector<std::uint8_t>& file, std::string& error) {
     loaded_ = false;
     // stb trusts the tables it is given; check there is a font before it looks.
     stbtt_fontinfo info;
-    if (file.size() < 12 || stbtt_GetNumberOfFonts(file.data()) < 1 ||
+    if (!tablesLieInsideTheFile(file) ||
         !stbtt_InitFont(&info, file.data(), stbtt_GetFontOffsetForIndex(file.data(), 0))) {
         error = "it is not a TrueType font";
         return false;
