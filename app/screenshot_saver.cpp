@@ -13,11 +13,17 @@ namespace fs = std::filesystem;
 std::filesystem::path screenshotName(std::time_t when, int sequence) {
     std::tm local{};
     localtime_r(&when, &local);
-    char name[64];
-    const std::size_t n = std::strftime(name, sizeof name, "velbrisk-%Y-%m-%d_%H-%M-%S", &local);
-    std::string text(name, n);
-    if (sequence > 1) text += "-" + std::to_string(sequence);
-    return text + ".png";
+    char stamp[48];
+    const std::size_t n = std::strftime(stamp, sizeof stamp, "velbrisk-%Y-%m-%d_%H-%M-%S", &local);
+    stamp[n] = '\0';
+    // Built in one buffer: gcc's optimiser warns (wrongly) on "-" + to_string.
+    char name[80];
+    if (sequence > 1) {
+        std::snprintf(name, sizeof name, "%s-%d.png", stamp, sequence);
+    } else {
+        std::snprintf(name, sizeof name, "%s.png", stamp);
+    }
+    return name;
 }
 
 ScreenshotSaver::ScreenshotSaver(fs::path folder)
