@@ -39,9 +39,8 @@ void renderFrame(float frameTime) {
         // all: nothing the simulation reads comes out of drawing.
         if (g_device->drawsPixels()) {
             g_skyDome.drawSky(g_device);
-            g_car.draw();
-            g_walker.draw();
-            g_cityMap.draw(g_camera.getView(), g_camera.getProjection());
+            SceneObject* const drawnBeforeTown[] = {&g_car, &g_walker};
+            g_cityMap.draw(g_camera.getView(), g_camera.getProjection(), drawnBeforeTown);
         }
         // Overlays land on the full-size picture whatever the render scale.
         g_device->beginOverlay();

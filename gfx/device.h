@@ -17,8 +17,18 @@ inline constexpr Result kOk = 0;
 inline constexpr Result kFail = static_cast<Result>(0x80004005u);
 
 // Switches and levels that stay set until changed: the depth test, depth
-// writes, and the global ambient light (an ARGB colour, black at first).
-enum class RenderSetting { DepthTest, DepthWrite, AmbientLight };
+// writes, the global ambient light (an ARGB colour, black at first), and
+// drawing under (off at first).
+//
+// Drawing under: while it is on, a draw goes beneath what is already drawn:
+// where its depth ties with the depth buffer's, the pixel already there
+// stays, and each subset's triangles are drawn last to first. With the depth
+// test and depth writes on, drawing a run of draws in reverse order under a
+// picture gives every pixel that drawing the same run first, in its own
+// order, would have given. So a ground that covers the window can be drawn
+// after what stands on it, and the depth test turns away its hidden pixels
+// before they are shaded.
+enum class RenderSetting { DepthTest, DepthWrite, AmbientLight, DrawUnder };
 
 // Opaque GPU-side objects. They belong to the device that made them and are
 // freed, each once, when that device is released.
@@ -41,7 +51,7 @@ struct FrameDrawWork {
     int uniformUploads = 0;
     int textureBinds = 0;
     int vertexArrayBinds = 0;
-    int stateChanges = 0;  // depth test, depth writes, depth range, blend and colour mask switches
+    int stateChanges = 0;  // depth test, writes, range and function; blend; colour mask
 };
 
 // The drawing interface the game sees: the fixed-function subset of the

@@ -244,12 +244,30 @@ MapTextSummary CityMap::fillPlacements(MapTextSource& in, const char* fileName,
     return summary;
 }
 
-void CityMap::draw(const Matrix& view, const Matrix& projection) {
-    if (!viewOrdering) return draw();
+void CityMap::draw(const Matrix& view, const Matrix& projection,
+                   std::span<SceneObject* const> drawnBefore) {
+    if (!viewOrdering) {
+        for (SceneObject* object : drawnBefore) object->draw();
+        return draw();
+    }
     int order[kPlacedEntries];
-    const int count = orderForView(ViewFrustum(view, projection), order);
-    for (int i = 0; i < count; ++i) placed[order[i]].draw();
+    int under = 0;
+    const int count = orderForView(ViewFrustum(view, projection), order, under);
     drawnCount = count;
+    // The rest first; then, under them, what came before them, last first.
+    // `drawnBefore` goes under whether or not a ground does, so that each
+    // object is always drawn with the same depth test: a driver compiles a
+    // pipeline for each combination the first time it meets it, and that
+    // should happen at the first frame, not at the first change of camera.
+    for (int i = under; i < count; ++i) placed[order[i]].draw();
+    Device* device = nullptr;
+    if (under > 0) device = placed[order[0]].getDevice();
+    for (SceneObject* object : drawnBefore) device = device ? device : object->getDevice();
+    if (!device) return;
+    device->setRenderSetting(RenderSetting::DrawUnder, 1);
+    for (int i = under; i-- > 0;) placed[order[i]].drawUnder();
+    for (std::size_t i = drawnBefore.size(); i-- > 0;) drawnBefore[i]->drawUnder();
+    device->setRenderSetting(RenderSetting::DrawUnder, 0);
 }
 
 void CityMap::draw() {
@@ -266,14 +284,24 @@ void CityMap::draw() {
 
 // Fills `order` with the entries to draw and returns how many. An entry
 // whose sphere lies wholly outside the view shows no pixel and is left out.
+//
+// The first `under` of them, in file order, are the entries at the head of
+// the file whose sphere holds the eye: a ground the camera stands on.
+// Drawn first, such an entry has every pixel of it shaded, and most are
+// then covered; so it is drawn last, under the rest (see
+// RenderSetting::DrawUnder), which gives the same pixels because nothing
+// of the town came before it.
+//
 // The rest go nearest first, so that the depth test turns away what they
 // hide before it is shaded. The depth test keeps the later of two draws at
 // the same depth, so two entries whose depths could meet anywhere (within a
 // few steps of the 16-bit depth buffer) keep their file order; only entries
 // wholly in front of one another change places. That keeps every pixel as
 // the file order draws it.
-int CityMap::orderForView(const ViewFrustum& view, int* order) const {
+int CityMap::orderForView(const ViewFrustum& view, int* order, int& under) const {
     const int n = placedCount < kPlacedEntries ? placedCount : kPlacedEntries;
+    under = 0;
+    bool head = true;
     struct Candidate {
         int entry;
         float distance;          // to the centre, the sort key
@@ -286,6 +314,11 @@ int CityMap::orderForView(const ViewFrustum& view, int* order) const {
         if (!placedInfo[k].active) continue;
         const BoundingSphere s = placed[k].worldBounds();
         if (view.outside(s)) continue;
+        head = head && view.holdsEye(s);
+        if (head) {
+            order[under++] = k;
+            continue;
+        }
         const float d = view.viewDistance(s.centre);
         c[count++] = {k, d, view.depthAt(d - s.radius), view.depthAt(d + s.radius), 0};
     }
@@ -308,12 +341,12 @@ int CityMap::orderForView(const ViewFrustum& view, int* order) const {
             if (best < 0 || c[j].distance < c[best].distance) best = j;
         }
         done[best] = true;
-        order[placedSoFar] = c[best].entry;
+        order[under + placedSoFar] = c[best].entry;
         for (int j = best + 1; j < count; ++j) {
             if (!done[j] && mayMeet(c[best], c[j])) --c[j].waitingFor;
         }
     }
-    return count;
+    return under + count;
 }
 
 // An entry that no good record filled (or that copies an empty library

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
 
 #include "collision/solid_bodies.h"
 #include "map/map_problem.h"
@@ -53,10 +54,15 @@ class CityMap : public SceneObject {
     void readPlacements(MapTextSource& in, const char* fileName, MapProblems* problems = nullptr);
     void readSolids(MapTextSource& in, const char* fileName, MapProblems* problems = nullptr);
 
-    // Draws placed entries 0 to placedCount - 1 that hold a model: those the
-    // camera (its view and projection) can see, nearest first where that
-    // leaves the picture the same.
-    void draw(const Matrix& view, const Matrix& projection);
+    // The picture of drawing `drawnBefore` (the car and the walker), then
+    // placed entries 0 to placedCount - 1 that hold a model. Only entries the
+    // camera (its view and projection) can see are drawn, nearest first
+    // where that leaves the picture the same. A ground holding the camera at
+    // the head of the file, then `drawnBefore`, are drawn after the rest,
+    // under it (RenderSetting::DrawUnder), so that what stands on the ground
+    // hides its pixels before they are shaded.
+    void draw(const Matrix& view, const Matrix& projection,
+              std::span<SceneObject* const> drawnBefore = {});
     // Every entry that holds a model, in file order, whatever the camera sees.
     void draw();
     // Off: every entry in file order, each frame, as the picture's reference.
@@ -115,7 +121,7 @@ class CityMap : public SceneObject {
         int line = 0;
     };
 
-    int orderForView(const ViewFrustum& view, int* order) const;
+    int orderForView(const ViewFrustum& view, int* order, int& under) const;
 
     void clearLibrary();
     void clearPlacements();

@@ -104,3 +104,13 @@ void SceneObject::draw() {
         device->drawSubset(mesh, i);
     }
 }
+
+void SceneObject::drawUnder() {
+    if (!device) return;
+    device->setTransform(Transform::World, worldMatrix());
+    for (std::uint32_t i = materialCount; i-- > 0;) {
+        device->setMaterial(materials[i]);
+        device->setTexture(0, textures[i]);
+        device->drawSubset(mesh, i);
+    }
+}

@@ -42,6 +42,10 @@ class SceneObject : public CollisionBody {
     std::int32_t load(Device* dev, const char* fileName);
     // Sets the world transform and draws every subset.
     void draw();
+    // The same with the subsets last to first, for a device drawing under
+    // (see RenderSetting::DrawUnder): the pixels draw() would have given had
+    // it come first.
+    void drawUnder();
     // Scaled, turned by the yaw, pitched about the world X axis, then moved.
     Matrix worldMatrix() const;
     // A sphere holding every vertex of the mesh where draw() puts it; its

@@ -84,6 +84,15 @@ float ViewFrustum::viewDistance(const Vector3& p) const {
     return p.x * view_._13 + p.y * view_._23 + p.z * view_._33 + view_._43;
 }
 
+bool ViewFrustum::holdsEye(const BoundingSphere& s) const {
+    const Vector3& p = s.centre;
+    // The centre in view space, where the eye is the origin.
+    const float x = p.x * view_._11 + p.y * view_._21 + p.z * view_._31 + view_._41;
+    const float y = p.x * view_._12 + p.y * view_._22 + p.z * view_._32 + view_._42;
+    const float z = viewDistance(p);
+    return x * x + y * y + z * z < s.radius * s.radius;
+}
+
 float ViewFrustum::depthAt(float distance) const {
     if (distance <= 0) return -std::numeric_limits<float>::infinity();
     return depthScale_ + depthOffset_ / distance;

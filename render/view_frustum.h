@@ -36,6 +36,10 @@ class ViewFrustum {
     // centre (negative behind the eye).
     float viewDistance(const Vector3& p) const;
 
+    // True when the eye lies inside the sphere (a ground the camera stands
+    // on); false for not-a-number values.
+    bool holdsEye(const BoundingSphere& s) const;
+
     // The depth buffer value a point at this view distance gets: 0 at the
     // near plane, 1 at the far; below 0 in front of the near plane, and
     // -infinity at or behind the eye. Rising with the distance; not a number

@@ -77,6 +77,9 @@ class GlMesh : public Mesh {
   public:
     GLuint vao = 0, vbo = 0, ebo = 0;
     std::vector<MeshSubset> subsets;
+    // The index buffer holds the file's indices, then the same again with
+    // each subset's triangles last to first, for drawing under (from here).
+    std::uint32_t reversedFrom = 0;
     bool vertexColors = false;
     std::uint32_t subsetCount() const override {
         return static_cast<std::uint32_t>(subsets.size());
@@ -116,6 +119,7 @@ struct StateCache {
     GLuint vao = 0;
     bool depthTest = false;
     bool depthWrite = true;
+    bool drawUnder = false;  // depth test less-than, triangles last to first
 };
 
 // A background draw held back until the end of the scene (see drawSubset).
@@ -202,8 +206,10 @@ void sendState(GlDevice::Impl& d, const DrawState& s) {
     }
 }
 
-void drawElements(GlDevice::Impl& d, const GlMesh& m, std::uint32_t subset) {
+// `reversed` draws the subset's triangles last to first.
+void drawElements(GlDevice::Impl& d, const GlMesh& m, std::uint32_t subset, bool reversed) {
     const MeshSubset& s = m.subsets[subset];
+    const std::uint32_t first = s.firstIndex + (reversed ? m.reversedFrom : 0);
     StateCache& cache = d.cache;
     const int vertexColor = m.vertexColors ? 1 : 0;
     if (cache.vertexColor != vertexColor) {
@@ -219,7 +225,28 @@ void drawElements(GlDevice::Impl& d, const GlMesh& m, std::uint32_t subset) {
     ++d.work.draws;
     glDrawElements(
         GL_TRIANGLES, static_cast<GLsizei>(s.indexCount), GL_UNSIGNED_INT,
-        reinterpret_cast<void*>(static_cast<std::uintptr_t>(s.firstIndex) * sizeof(std::uint32_t)));
+        reinterpret_cast<void*>(static_cast<std::uintptr_t>(first) * sizeof(std::uint32_t)));
+}
+
+// The mesh's indices followed by a copy in which every subset's whole
+// triangles come last to first, each triangle's corners in their own order
+// (so each is rasterized exactly as before). Indices outside the subsets,
+// or past a subset's last whole triangle, stay where they are.
+std::vector<std::uint32_t> withTrianglesReversed(const MeshData& data) {
+    const std::size_t n = data.indices.size();
+    std::vector<std::uint32_t> out(2 * n);
+    std::copy(data.indices.begin(), data.indices.end(), out.begin());
+    std::copy(data.indices.begin(), data.indices.end(), out.begin() + static_cast<std::ptrdiff_t>(n));
+    for (const MeshSubset& s : data.subsets) {
+        if (s.firstIndex > n || s.indexCount > n - s.firstIndex) continue;
+        const std::size_t triangles = s.indexCount / 3;
+        for (std::size_t t = 0; t < triangles; ++t) {
+            const std::size_t from = s.firstIndex + 3 * t;
+            const std::size_t to = n + s.firstIndex + 3 * (triangles - 1 - t);
+            for (std::size_t c = 0; c < 3; ++c) out[to + c] = data.indices[from + c];
+        }
+    }
+    return out;
 }
 
 }  // namespace
@@ -494,6 +521,14 @@ void GlDevice::setRenderSetting(RenderSetting state, std::uint32_t value) {
             glDepthMask(value ? GL_TRUE : GL_FALSE);
             ++impl_->work.stateChanges;
             break;
+        case RenderSetting::DrawUnder:
+            if (cache.drawUnder == (value != 0)) break;
+            cache.drawUnder = value != 0;
+            // Less-than keeps a tie for what is there; drawSubset reverses
+            // the triangles.
+            glDepthFunc(cache.drawUnder ? GL_LESS : GL_LEQUAL);
+            ++impl_->work.stateChanges;
+            break;
         case RenderSetting::AmbientLight: {
             drawPendingBackground();  // they were asked for under the old level
             const ColorValue c = colorFromArgb(value);
@@ -558,9 +593,11 @@ Mesh* GlDevice::createMesh(const MeshData& data) {
                  data.vertices.data(), GL_STATIC_DRAW);
     glGenBuffers(1, &mesh->ebo);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh->ebo);
+    const std::vector<std::uint32_t> indices = withTrianglesReversed(data);
+    mesh->reversedFrom = static_cast<std::uint32_t>(data.indices.size());
     glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)),
-                 data.indices.data(), GL_STATIC_DRAW);
+                 static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)), indices.data(),
+                 GL_STATIC_DRAW);
     const GLsizei stride = sizeof(MeshVertex);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
@@ -635,7 +672,7 @@ void GlDevice::drawSubset(Mesh* mesh, std::uint32_t subset) {
     }
     d.backgroundOpen = false;
     sendState(d, d.current);
-    drawElements(d, *m, subset);
+    drawElements(d, *m, subset, d.cache.drawUnder && d.cache.depthTest && d.cache.depthWrite);
 }
 
 void GlDevice::drawPendingBackground() {
@@ -652,21 +689,24 @@ void GlDevice::drawPendingBackground() {
     // elsewhere. Alpha stays unwritten, so later background draws still
     // paint over earlier ones as in call order.
     glDepthRange(1.0, 1.0);
+    if (d.cache.drawUnder) glDepthFunc(GL_LEQUAL);  // the far value itself must pass
     if (!d.cache.depthTest) glEnable(GL_DEPTH_TEST);
     if (d.cache.depthWrite) glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
-    d.work.stateChanges += 2 * (3 + !d.cache.depthTest + d.cache.depthWrite);  // there and back
+    d.work.stateChanges +=
+        2 * (3 + !d.cache.depthTest + d.cache.depthWrite + d.cache.drawUnder);  // there and back
     d.work.heldBack += d.pendingCount;
     for (int i = 0; i < d.pendingCount; ++i) {
         const PendingDraw& p = d.pending[static_cast<std::size_t>(i)];
         sendState(d, p.state);
-        drawElements(d, *p.mesh, p.subset);
+        drawElements(d, *p.mesh, p.subset, false);
     }
     d.pendingCount = 0;
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glDisable(GL_BLEND);
     glDepthRange(0.0, 1.0);
+    if (d.cache.drawUnder) glDepthFunc(GL_LESS);
     if (!d.cache.depthTest) glDisable(GL_DEPTH_TEST);
     if (d.cache.depthWrite) glDepthMask(GL_TRUE);
 }

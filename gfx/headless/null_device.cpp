@@ -48,6 +48,9 @@ void NullDevice::setRenderSetting(RenderSetting state, std::uint32_t value) {
         case RenderSetting::AmbientLight:
             ambient_ = value;
             break;
+        case RenderSetting::DrawUnder:
+            drawUnder_ = value;
+            break;
     }
 }
 
@@ -59,6 +62,8 @@ std::uint32_t NullDevice::renderSetting(RenderSetting state) const {
             return depthWrite_;
         case RenderSetting::AmbientLight:
             return ambient_;
+        case RenderSetting::DrawUnder:
+            return drawUnder_;
     }
     return 0;
 }

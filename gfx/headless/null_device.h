@@ -40,6 +40,7 @@ class NullDevice : public Device {
     std::uint32_t depthTest_ = 1;
     std::uint32_t depthWrite_ = 1;
     std::uint32_t ambient_ = 0;
+    std::uint32_t drawUnder_ = 0;
     bool inScene_ = false;
     std::vector<std::unique_ptr<Mesh>> meshes_;
     std::vector<std::unique_ptr<Texture>> textures_;

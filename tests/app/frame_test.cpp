@@ -2,6 +2,7 @@
 // allocator), the GL driver's own C++ included.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -48,6 +49,29 @@ std::size_t drawsBetween(const std::vector<Call>& calls, std::size_t from, std::
 
 std::vector<std::size_t> worldTransforms(const std::vector<Call>& calls);
 
+// The draws from the world transform at `world` to the next one (or the
+// frame's end): one object's.
+std::size_t drawsOfObjectAt(const std::vector<Call>& calls, std::size_t world) {
+    const std::vector<std::size_t> worlds = worldTransforms(calls);
+    const auto next = std::upper_bound(worlds.begin(), worlds.end(), world);
+    return drawsBetween(calls, world, next == worlds.end() ? calls.size() : *next);
+}
+
+// Where the car (drawn at twice its size) and the walker (at its own, 10 up)
+// get their world transforms; 0 when they do not. The town's entries stand
+// on the ground at their own size.
+struct CarAndWalker {
+    std::size_t car = 0, walker = 0;
+};
+CarAndWalker findCarAndWalker(const std::vector<Call>& calls) {
+    CarAndWalker found;
+    for (std::size_t k : worldTransforms(calls)) {
+        if (calls[k].matrix._11 == 2.0f) found.car = k;
+        if (calls[k].matrix._11 == 1.0f && calls[k].matrix._42 == 10.0f) found.walker = k;
+    }
+    return found;
+}
+
 constexpr std::uint32_t kView = static_cast<std::uint32_t>(Transform::View);
 constexpr std::uint32_t kDepthTest = static_cast<std::uint32_t>(RenderSetting::DepthTest);
 constexpr std::uint32_t kDepthWrite = static_cast<std::uint32_t>(RenderSetting::DepthWrite);
@@ -85,24 +109,32 @@ TEST(SceneFrame, SkyFirstWithDepthOffThenCarAndWalkerUnderTheCameraView) {
     EXPECT_EQ(calls[i + 3].b, 0u);
 
     const auto worlds = worldTransforms(calls);
-    // Sky, car, walker, then one world matrix per city entry the camera
-    // sees (the map's own tests check which those are).
+    // Sky, car, walker, and one world matrix per city entry the camera
+    // sees (the map's own tests check which those are, and in what order).
     EXPECT_GT(cityActive, 100);
     ASSERT_GT(worlds.size(), 3u);
     ASSERT_LE(worlds.size(), 3u + cityActive);
+    EXPECT_EQ(worlds[0], i + 4);  // the sky is drawn first, after its view and switches
     // Every subset of every object: material, texture, draw.
     for (std::size_t k = worlds[0] + 1; k < calls.size(); ++k) {
         if (calls[k].name != "drawSubset") continue;
         EXPECT_EQ(calls[k - 1].name, "setTexture");
         EXPECT_EQ(calls[k - 2].name, "setMaterial");
     }
-    // View and depth come back before the car is drawn.
-    const std::size_t carWorld = worlds[1];
-    EXPECT_EQ(calls[carWorld - 3].matrix, cameraView);
-    EXPECT_EQ(calls[carWorld - 2].a, kDepthTest);
-    EXPECT_EQ(calls[carWorld - 2].b, 1u);
-    EXPECT_EQ(calls[carWorld - 1].a, kDepthWrite);
-    EXPECT_EQ(calls[carWorld - 1].b, 1u);
+    // View and depth come back once the sky is drawn, before anything else.
+    const std::size_t afterSky = worlds[1];
+    EXPECT_EQ(drawsBetween(calls, worlds[0], afterSky), drawsOfObjectAt(calls, worlds[0]));
+    const std::size_t back = afterSky - 3;
+    ASSERT_EQ(calls[back].name, "setTransform");
+    EXPECT_EQ(calls[back].matrix, cameraView);
+    EXPECT_EQ(calls[back + 1].a, kDepthTest);
+    EXPECT_EQ(calls[back + 1].b, 1u);
+    EXPECT_EQ(calls[back + 2].a, kDepthWrite);
+    EXPECT_EQ(calls[back + 2].b, 1u);
+    const CarAndWalker found = findCarAndWalker(calls);
+    ASSERT_NE(found.car, 0u);
+    ASSERT_NE(found.walker, 0u);
+    const std::size_t carWorld = found.car;
     // The car is drawn at twice its size, from (0, 2, 2) where it starts (it
     // has not moved in one frame without throttle).
     EXPECT_FLOAT_EQ(calls[carWorld].matrix._11, 2.0f);
@@ -110,12 +142,9 @@ TEST(SceneFrame, SkyFirstWithDepthOffThenCarAndWalkerUnderTheCameraView) {
     EXPECT_FLOAT_EQ(calls[carWorld].matrix._33, 2.0f);
     EXPECT_FLOAT_EQ(calls[carWorld].matrix._42, 2.0f);
     EXPECT_FLOAT_EQ(calls[carWorld].matrix._43, 2.0f);
-    EXPECT_FLOAT_EQ(calls[worlds[2]].matrix._42, 10.0f);  // the walker, unscaled
-    EXPECT_FLOAT_EQ(calls[worlds[2]].matrix._11, 1.0f);
-
-    EXPECT_GT(drawsBetween(calls, worlds[0], worlds[1]), 0u);
-    EXPECT_GT(drawsBetween(calls, worlds[1], worlds[2]), 0u);
-    EXPECT_GT(drawsBetween(calls, worlds[2], worlds[3]), 0u);
+    EXPECT_GT(drawsOfObjectAt(calls, worlds[0]), 0u);
+    EXPECT_GT(drawsOfObjectAt(calls, found.car), 0u);
+    EXPECT_GT(drawsOfObjectAt(calls, found.walker), 0u);
 }
 
 std::vector<std::size_t> worldTransforms(const std::vector<Call>& calls) {
@@ -162,13 +191,15 @@ TEST(SceneFrame, AMissingFileIsReportedOnceAndOnlyItsObjectGoesUndrawn) {
         EXPECT_NE(loadErrors[0].find(file), std::string::npos) << loadErrors[0];
 
         const auto worlds = worldTransforms(calls);
-        ASSERT_GT(worlds.size(), 3u);  // the city follows the walker
-        const std::size_t ends[] = {worlds[1], worlds[2], worlds[3]};
+        ASSERT_GT(worlds.size(), 3u);
+        const CarAndWalker found = findCarAndWalker(calls);
+        const std::size_t objects[] = {worlds[0], found.car, found.walker};
         for (int i = 0; i < 3; ++i) {
+            ASSERT_NE(objects[i], 0u) << "object " << i;
             if (i == c.undrawn)
-                EXPECT_EQ(drawsBetween(calls, worlds[i], ends[i]), 0u) << "object " << i;
+                EXPECT_EQ(drawsOfObjectAt(calls, objects[i]), 0u) << "object " << i;
             else
-                EXPECT_GT(drawsBetween(calls, worlds[i], ends[i]), 0u) << "object " << i;
+                EXPECT_GT(drawsOfObjectAt(calls, objects[i]), 0u) << "object " << i;
         }
     }
 }

@@ -148,6 +148,59 @@ TEST(CityMapDraw, LeavesOutWhatTheCameraCannotSeeAndDrawsTheRestNearestFirst) {
     }
 }
 
+// The x of every world transform set, with "under" where drawing under
+// starts and "over" where it stops.
+std::vector<std::string> drawnAtAndUnder(const RecordingDevice& device) {
+    std::vector<std::string> out;
+    for (const RecordingDevice::Call& c : device.calls) {
+        if (c.name == "setTransform" && c.a == static_cast<std::uint32_t>(Transform::World))
+            out.push_back(std::to_string(c.matrix._41).substr(0, 4));
+        if (c.name == "setRenderSetting" &&
+            c.a == static_cast<std::uint32_t>(RenderSetting::DrawUnder))
+            out.push_back(c.b ? "under" : "over");
+    }
+    return out;
+}
+
+TEST(CityMapDraw, AGroundUnderTheCameraAtTheHeadOfTheFileGoesUnderTheRest) {
+    // The eye is at z = -10 looking along +z; the sphere of an entry at
+    // (-0.5, -0.5, -9.5) holds it, as a ground's holds the camera on it.
+    const Matrix view = matrixLookAtLH({0, 0, -10}, {0, 0, 0}, {0, 1, 0});
+    const Matrix projection = matrixPerspectiveFovLH(3.14159265f / 4, 1.3f, 1.0f, 500.0f);
+    struct Case {
+        const char* map;
+        std::vector<std::string> drawn;
+    };
+    const Case cases[] = {
+        // The ground, then the car and walker, go under the rest, last first.
+        {"3\n1,-0.5,-0.5,-9.5,0,\n1,5,0,100,0,\n1,1,0,20,0,\n",
+         {"1.00", "5.00", "under", "-0.5", "200.", "100.", "over"}},
+        // Two grounds at the head: under in reverse file order.
+        {"3\n1,-0.5,-0.5,-9.5,0,\n2,-0.5,-0.5,-9.5,0,\n1,1,0,20,0,\n",
+         {"1.00", "under", "-0.5", "-0.5", "200.", "100.", "over"}},
+        // Not at the head of the file: it is ordered with the rest, nearest
+        // first, and only the car and walker go under.
+        {"3\n1,1,0,20,0,\n1,-0.5,-0.5,-9.5,0,\n1,5,0,100,0,\n",
+         {"-0.5", "1.00", "5.00", "under", "200.", "100.", "over"}},
+    };
+    for (const Case& c : cases) {
+        CityFolder city(c.map);
+        RecordingDevice device;
+        auto map = std::make_unique<CityMap>();
+        map->loadMap(&device);
+        SceneObject car, walker;
+        ASSERT_EQ(car.load(&device, "objets/city/a.x"), 0);
+        ASSERT_EQ(walker.load(&device, "objets/city/b.x"), 0);
+        car.setPosition({100, 0, 300});
+        walker.setPosition({200, 0, 300});
+        SceneObject* const before[] = {&car, &walker};
+        device.calls.clear();
+        map->draw(view, projection, before);
+        EXPECT_EQ(drawnAtAndUnder(device), c.drawn) << c.map;
+        EXPECT_EQ(map->getDrawnCount(), 3) << c.map;
+    }
+}
+
 // A drive through the town under every camera: out of the car, round the
 // corner, through all nine camera modes, the walker's two included. Each
 // frame's picture as a hash, and the entries drawn in the frame.
@@ -318,7 +371,7 @@ TEST(CityMapGame, WithoutMapFilesTheGameRunsOnWithAnEmptyCity) {
                                                   "Impossible d'ouvrir le fichier maps/city.map"}));
 }
 
-TEST(CityMapGame, EveryFrameDrawsTheCityAfterTheCarAndTheWalker) {
+TEST(CityMapGame, EveryFrameDrawsTheCityWithTheCarAndTheWalker) {
     // Both in front of the first camera, which looks at the car's start.
     CityFolder city("2\n1,1,0,2,0,\n2,2,0,3,0,\n");
     RecordingGraphicsLog log;
@@ -328,11 +381,11 @@ TEST(CityMapGame, EveryFrameDrawsTheCityAfterTheCarAndTheWalker) {
     options.makeGraphics = [&] { return makeRecordingGraphics(log); };
     std::vector<std::vector<float>> frames;
     options.afterFrame = [&](int, float) {
+        // The car and the walker stand at x = 0; the city's entries once each.
         std::vector<float> xs = drawnAt(*log.device);
-        // The last two world transforms of the frame are the city's, nearest
-        // first.
-        frames.emplace_back(xs.size() >= 2 ? xs.end() - 2 : xs.begin(), xs.end());
-        std::sort(frames.back().begin(), frames.back().end());
+        std::erase(xs, 0.0f);
+        std::sort(xs.begin(), xs.end());
+        frames.push_back(xs);
         log.device->calls.clear();
     };
     const ScriptedRunResult r = runScripted(options);

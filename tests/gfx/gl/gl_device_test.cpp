@@ -254,6 +254,90 @@ TEST_F(GlDeviceTest, BackgroundDrawnFirstStaysBehindWhateverFollows) {
     expectCentreAndCorner("drawn under the light it was asked for", kRed, kGrey);
 }
 
+namespace {
+
+// Rectangles in clip space, each with its own vertex colour, appended to one
+// subset of `m` (a new subset when `newSubset`).
+void addRectangle(MeshData& m, float x0, float y0, float x1, float y1, float z,
+                  std::uint32_t argb, bool newSubset) {
+    const auto first = static_cast<std::uint32_t>(m.vertices.size());
+    const Vector3 corners[4] = {{x0, y0, z}, {x0, y1, z}, {x1, y1, z}, {x1, y0, z}};
+    for (const Vector3& corner : corners) {
+        MeshVertex v;
+        v.position = corner;
+        v.normal = kTowardLight;
+        v.color = argb;
+        m.vertices.push_back(v);
+    }
+    if (newSubset || m.subsets.empty()) {
+        m.subsets.push_back({static_cast<std::uint32_t>(m.indices.size()), 0});
+        m.materials.push_back({});
+    }
+    for (std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) m.indices.push_back(first + i);
+    m.subsets.back().indexCount += 6;
+    m.hasColors = true;
+    m.hasNormals = true;
+}
+
+}  // namespace
+
+// A run of draws put under a picture in reverse order gives the pixels that
+// drawing the run first gives: ties in depth go to what came later in the
+// run's own order, within a subset, between subsets and between meshes.
+TEST_F(GlDeviceTest, DrawingARunUnderInReverseGivesThePictureOfDrawingItFirst) {
+    gameLight();
+    device->setRenderSetting(RenderSetting::DepthTest, 1);
+    MeshData car, ground, house;
+    addRectangle(car, -0.9f, -0.9f, 0.0f, 0.0f, 0.5f, 0xFFFF0000u, true);
+    // Coplanar with the car and with itself: two rectangles in one subset,
+    // one in a second, overlapping one another.
+    addRectangle(ground, -0.5f, -0.5f, 0.5f, 0.5f, 0.5f, 0xFF00FF00u, true);
+    addRectangle(ground, -0.2f, -0.7f, 0.7f, 0.2f, 0.5f, 0xFF0000FFu, false);
+    addRectangle(ground, 0.1f, 0.1f, 0.9f, 0.9f, 0.5f, 0xFFFFFF00u, true);
+    // On the ground (a tie), in front of it and behind it.
+    addRectangle(house, 0.3f, -0.9f, 0.6f, 0.6f, 0.5f, 0xFF00FFFFu, true);
+    addRectangle(house, -0.8f, 0.2f, -0.3f, 0.8f, 0.3f, 0xFFFF00FFu, true);
+    addRectangle(house, -0.4f, -0.3f, 0.2f, 0.1f, 0.7f, 0xFF808080u, true);
+    Mesh* meshes[] = {device->createMesh(car), device->createMesh(ground),
+                      device->createMesh(house)};
+    const std::uint32_t subsets[] = {1, 2, 3};
+    Material material;  // the vertex colours give the diffuse
+    device->setMaterial(material);
+    auto drawMesh = [&](int i, bool lastFirst) {
+        for (std::uint32_t k = 0; k < subsets[i]; ++k)
+            device->drawSubset(meshes[i], lastFirst ? subsets[i] - 1 - k : k);
+    };
+    auto picture = [&] {
+        device->endScene();
+        std::vector<std::uint8_t> rgb;
+        int w = 0, h = 0;
+        EXPECT_TRUE(device->readBackBuffer(rgb, w, h));
+        device->clear(0xFFC8C8C8u, 1.0f, 0);
+        device->beginScene();
+        return rgb;
+    };
+
+    for (int i = 0; i < 3; ++i) drawMesh(i, false);
+    const std::vector<std::uint8_t> forward = picture();
+    // The house's coplanar rectangle, drawn last, wins its tie with the ground.
+    const std::size_t tie = (static_cast<std::size_t>(300) * 800 + 580) * 3;
+    EXPECT_GT(forward[tie + 2], 200);
+    EXPECT_GT(forward[tie + 1], 200);
+
+    drawMesh(2, false);
+    device->setRenderSetting(RenderSetting::DrawUnder, 1);
+    drawMesh(1, true);
+    drawMesh(0, true);
+    device->setRenderSetting(RenderSetting::DrawUnder, 0);
+    EXPECT_TRUE(picture() == forward) << "the run drawn under differs";
+
+    // Drawn after the house as plain draws, the ties go the other way.
+    drawMesh(2, false);
+    drawMesh(1, false);
+    drawMesh(0, false);
+    EXPECT_FALSE(picture() == forward);
+}
+
 // A picture over the driver's largest texture size cannot be made: the
 // device says so, and a subset drawn without it is untextured, not black.
 TEST_F(GlDeviceTest, TextureBeyondTheLargestSizeIsRefused) {
