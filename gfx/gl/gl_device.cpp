@@ -479,16 +479,26 @@ Result GlDevice::endScene() {
 Result GlDevice::present() {
     Impl& d = *impl_;
     drawPendingBackground();
-    resolveScene();
     int w = 0, h = 0;
     window_.drawableSize(w, h);
     if (w > 0 && h > 0) {
-        // Copied (or stretched, once the window was resized) onto the window.
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glBlitFramebuffer(0, 0, width_, height_, 0, 0, w, h, GL_COLOR_BUFFER_BIT,
-                          (w == width_ && h == height_) ? GL_NEAREST : GL_LINEAR);
+        if (!d.resolved) {
+            // A scaled scene that nothing drew over goes onto the window in
+            // one stretch; the picture gets it only if it is read back
+            // (the scene's buffer keeps it until the next clear).
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, d.sceneFramebuffer);
+            glBlitFramebuffer(0, 0, sceneWidth_, sceneHeight_, 0, 0, w, h, GL_COLOR_BUFFER_BIT,
+                              GL_LINEAR);
+        } else {
+            // Copied (or stretched, once the window was resized) onto the window.
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, d.framebuffer);
+            glBlitFramebuffer(0, 0, width_, height_, 0, 0, w, h, GL_COLOR_BUFFER_BIT,
+                              (w == width_ && h == height_) ? GL_NEAREST : GL_LINEAR);
+        }
         window_.swap();
-        glBindFramebuffer(GL_FRAMEBUFFER, d.framebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, d.scaled && !d.resolved ? d.sceneFramebuffer
+                                                                  : d.framebuffer);
     }
     d.lastWork = d.work;
     d.work = FrameDrawWork{};

@@ -14,7 +14,8 @@
 // window gets a back buffer of its new size at the next frame's clear. Below
 // render scale 1 the scene is drawn into a smaller buffer and stretched into
 // the back buffer before overlays are drawn (beginOverlay) or the frame is
-// presented or read. One small GLSL program stands in for the
+// read; with nothing drawn over it, present stretches it straight onto the
+// window instead. One small GLSL program stands in for the
 // fixed-function lighting of the old API. Uniforms and state are sent only
 // when they change. Background draws (depth test off, first after a clear)
 // are held back and drawn last, only where nothing else was drawn.

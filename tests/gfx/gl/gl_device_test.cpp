@@ -448,4 +448,26 @@ TEST_F(GlDeviceTest, RenderScaleFollowsTheWindowAndScaleOneIsExact) {
     window->resize(800, 600);
     frame(0.5f);
     EXPECT_TRUE(std::get<0>(frame(1.0f)) == std::get<0>(before));
+
+    // With nothing drawn over it, the scaled scene goes straight onto the
+    // window at present; read back after that, it is the same picture.
+    auto presented = [&](bool overlay) {
+        device->endScene();
+        device->setRenderScale(0.5f);
+        device->clear(0xFFC8C8C8u, 1.0f, 0);
+        device->beginScene();
+        gameLight();
+        draw(square(0.5f, kTowardLight, true, 0.37f), flat(0.3f, 0.6f, 0.2f));
+        if (overlay) device->beginOverlay();
+        device->endScene();
+        device->present();
+        std::vector<std::uint8_t> rgb;
+        int w = 0, h = 0;
+        EXPECT_TRUE(device->readBackBuffer(rgb, w, h));
+        device->beginScene();
+        return rgb;
+    };
+    const std::vector<std::uint8_t> straight = presented(false);
+    EXPECT_TRUE(straight == presented(true));
+    EXPECT_FALSE(straight == std::get<0>(before));
 }
