@@ -10,6 +10,7 @@
 
 #include "gfx/image_data.h"
 #include "gfx/gl/gl_shader.h"
+#include "gfx/gl/mip_chain.h"
 #include "gfx/mesh_data.h"
 
 namespace {
@@ -651,7 +652,22 @@ Texture* GlDevice::createTexture(const ImageData& image) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA,
                  GL_UNSIGNED_BYTE, image.rgba.data());
-    glGenerateMipmap(GL_TEXTURE_2D);
+    if (halvesExactly(image.width) && halvesExactly(image.height)) {
+        // Every level from here, made as the driver would make it (mip_chain.h).
+        std::vector<std::uint8_t> level, next;
+        const std::uint8_t* from = image.rgba.data();
+        for (int w = image.width, h = image.height, i = 1; w > 1 || h > 1; ++i) {
+            nextMipLevel(from, w, h, next);
+            w = std::max(1, w / 2);
+            h = std::max(1, h / 2);
+            glTexImage2D(GL_TEXTURE_2D, i, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                         next.data());
+            level.swap(next);
+            from = level.data();
+        }
+    } else {
+        glGenerateMipmap(GL_TEXTURE_2D);
+    }
     if (glGetError() != GL_NO_ERROR) {  // out of memory, most likely
         d.cache.texture = 0;
         return nullptr;  // the texture object goes with `texture`
