@@ -17,7 +17,6 @@ namespace {
 constexpr OverlayColor kPanel{16, 20, 26, 255};
 constexpr OverlayColor kBanner{16, 20, 26, 170};
 constexpr OverlayColor kText{245, 245, 245, 255};
-constexpr OverlayColor kShadow{0, 0, 0, 190};
 constexpr OverlayColor kBarBack{70, 74, 80, 255};
 constexpr OverlayColor kThrottle{90, 210, 110, 255};
 constexpr OverlayColor kHandbrake{255, 120, 90, 255};
@@ -32,10 +31,11 @@ OverlayColor faded(OverlayColor c, float alpha) {
     return c;
 }
 
-// Text with a one-pixel shadow, readable over the bright sky and the dark road alike.
-float addShadowedText(OverlayBatch& batch, const HudFont& font, TextSize size, float x,
-                      float baseline, const char* text, float alpha = 1) {
-    addText(batch, font, size, x + 1, baseline + 1, text, faded(kShadow, alpha));
+// Light text. It always stands on a dark panel, which keeps it readable over
+// the bright sky and the road alike; a shadow would double the glyphs the
+// software rasterizer blends and add nothing to see.
+float addLightText(OverlayBatch& batch, const HudFont& font, TextSize size, float x,
+                   float baseline, const char* text, float alpha = 1) {
     return addText(batch, font, size, x, baseline, text, faded(kText, alpha));
 }
 
@@ -110,7 +110,7 @@ void Hud::addBanner(float centreX, float top, const char* text, float alpha) {
     const float cap = font_.capHeight(TextSize::Small);
     const float left = std::round(centreX - w / 2);
     batch_.rect(left - 10, top, left + w + 10, top + cap + 16, faded(kBanner, alpha));
-    addShadowedText(batch_, font_, TextSize::Small, left, top + 8 + cap, text, alpha);
+    addLightText(batch_, font_, TextSize::Small, left, top + 8 + cap, text, alpha);
 }
 
 // Bottom left: the speed over the throttle bar, on a dark panel.
@@ -150,13 +150,12 @@ void Hud::addReadoutText(int width, int height) {
     const char* unit = space ? std::strchr(speedText_, ' ') : "";
     if (space) *space = '\0';
     const float baseline = at.top + 10 + font_.capHeight(TextSize::Large);
-    const float end = addShadowedText(batch_, font_, TextSize::Large, at.x, baseline, number);
-    addShadowedText(batch_, font_, TextSize::Small, end, baseline, unit);
+    const float end = addLightText(batch_, font_, TextSize::Large, at.x, baseline, number);
+    addLightText(batch_, font_, TextSize::Small, end, baseline, unit);
     if (!driving) {
-        addShadowedText(batch_, font_, TextSize::Small, at.x, at.barBottom, "on foot");
+        addLightText(batch_, font_, TextSize::Small, at.x, at.barBottom, "on foot");
     } else if (g_car.isHandbrakeOn()) {
         const float x = at.x + kBarWidth + 12;
-        addText(batch_, font_, TextSize::Small, x + 1, at.barBottom + 1, "handbrake", kShadow);
         addText(batch_, font_, TextSize::Small, x, at.barBottom, "handbrake", kHandbrake);
     }
     // Top middle: the camera's name for a moment after it changes, fading
