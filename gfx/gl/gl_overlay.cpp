@@ -31,6 +31,47 @@ void main() {
 }
 )";
 
+// For a batch of flat shapes only: no atlas fetch. A software rasterizer
+// runs both sides of the branch above for every pixel, so this one shades a
+// minimap or a panel at a fraction of the cost.
+const char* kFlatFragmentShader = R"(#version 330 core
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    fragColor = vColor;
+}
+)";
+
+// One program: the overlay's vertex stage with `fragment`; 0 on failure.
+GLuint linkOverlayProgram(const char* fragment) {
+    GLuint vs = compileShaderStage(GL_VERTEX_SHADER, kOverlayVertexShader, "overlay shader");
+    GLuint fs = compileShaderStage(GL_FRAGMENT_SHADER, fragment, "overlay shader");
+    if (!vs || !fs) {
+        if (vs) glDeleteShader(vs);
+        if (fs) glDeleteShader(fs);
+        return 0;
+    }
+    GLuint program = glCreateProgram();
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glLinkProgram(program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint linked = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &linked);
+    if (!linked) {
+        glDeleteProgram(program);
+        return 0;
+    }
+    return program;
+}
+
+bool allFlat(const OverlayVertex* vertices, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i)
+        if (vertices[i].u >= 0) return false;
+    return true;
+}
+
 const char* kOverlayFragmentShader = R"(#version 330 core
 in vec2 vTexCoord;
 in vec4 vColor;
@@ -48,25 +89,13 @@ void main() {
 bool GlOverlay::setUp() {
     if (triedSetUp_) return ready_;
     triedSetUp_ = true;
-    GLuint vs = compileShaderStage(GL_VERTEX_SHADER, kOverlayVertexShader, "overlay shader");
-    GLuint fs = compileShaderStage(GL_FRAGMENT_SHADER, kOverlayFragmentShader, "overlay shader");
-    if (!vs || !fs) {
-        if (vs) glDeleteShader(vs);
-        if (fs) glDeleteShader(fs);
-        return false;
-    }
-    program_ = glCreateProgram();
-    glAttachShader(program_, vs);
-    glAttachShader(program_, fs);
-    glLinkProgram(program_);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint linked = 0;
-    glGetProgramiv(program_, GL_LINK_STATUS, &linked);
-    if (!linked) return false;
+    program_ = linkOverlayProgram(kOverlayFragmentShader);
+    flatProgram_ = linkOverlayProgram(kFlatFragmentShader);
+    if (!program_ || !flatProgram_) return false;
     uTarget_ = glGetUniformLocation(program_, "uTarget");
     uAtlasSize_ = glGetUniformLocation(program_, "uAtlasSize");
     uAtlas_ = glGetUniformLocation(program_, "uAtlas");
+    flatTarget_ = glGetUniformLocation(flatProgram_, "uTarget");
 
     glGenVertexArrays(1, &vertexArray_);
     glBindVertexArray(vertexArray_);
@@ -125,12 +154,18 @@ void GlOverlay::draw(const OverlayVertex* vertices, std::size_t count, bool blen
     if (width <= 0 || height <= 0) return;
     // Whatever the scene still holds back lands first, under the overlay.
     device_.beginOverlay();
-    glUseProgram(program_);
-    glUniform2f(uTarget_, static_cast<float>(width), static_cast<float>(height));
-    glUniform2f(uAtlasSize_, static_cast<float>(atlasWidth_), static_cast<float>(atlasHeight_));
-    glUniform1i(uAtlas_, 0);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, atlas_);
+    if (allFlat(vertices, count)) {
+        glUseProgram(flatProgram_);
+        glUniform2f(flatTarget_, static_cast<float>(width), static_cast<float>(height));
+    } else {
+        glUseProgram(program_);
+        glUniform2f(uTarget_, static_cast<float>(width), static_cast<float>(height));
+        glUniform2f(uAtlasSize_, static_cast<float>(atlasWidth_),
+                    static_cast<float>(atlasHeight_));
+        glUniform1i(uAtlas_, 0);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, atlas_);
+    }
     glBindVertexArray(vertexArray_);
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
     // Fresh storage for each batch rather than a write over the last one: the
@@ -155,6 +190,7 @@ void GlOverlay::release() {
     if (vertexBuffer_) glDeleteBuffers(1, &vertexBuffer_);
     if (vertexArray_) glDeleteVertexArrays(1, &vertexArray_);
     if (program_) glDeleteProgram(program_);
-    atlas_ = vertexBuffer_ = vertexArray_ = program_ = 0;
+    if (flatProgram_) glDeleteProgram(flatProgram_);
+    atlas_ = vertexBuffer_ = vertexArray_ = program_ = flatProgram_ = 0;
     triedSetUp_ = ready_ = false;
 }
