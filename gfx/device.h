@@ -120,11 +120,13 @@ class Device {
 
     // Ends the scene's drawing: what is drawn from here until present is an
     // overlay (a HUD, a minimap) and lands over the scene at the window's full
-    // size, whatever the render scale. Overlays draw with the depth test
-    // off: below scale 1 the depth buffer no longer holds the scene's (it is
-    // cleared to the far end), at scale 1 it still does. Called by the
-    // frame routine before the observers' beforePresent; a no-op at scale 1
-    // and on devices that draw nothing.
+    // size, whatever the render scale (below scale 1 the scene is stretched
+    // to full size at the first overlay draw; a frame with none has its
+    // scene stretched straight onto the window). Overlays draw with the
+    // depth test off: below scale 1 the depth buffer no longer holds the
+    // scene's (it is cleared to the far end), at scale 1 it still does.
+    // Called by the frame routine before the observers' beforePresent; does
+    // nothing on devices that draw nothing.
     virtual void beginOverlay() {}
 
     // The last presented frame's work; nullptr from a device that does not count it.

@@ -10,6 +10,7 @@
 
 #include "gfx/image_data.h"
 #include "gfx/gl/gl_shader.h"
+#include "gfx/gl/gl_stretch.h"
 #include "gfx/gl/mip_chain.h"
 #include "gfx/mesh_data.h"
 
@@ -160,9 +161,11 @@ struct GlDevice::Impl {
     GLuint framebuffer = 0, colorBuffer = 0, depthBuffer = 0;
     // Below render scale 1, the scene is drawn here at the scaled size and
     // stretched into the picture above before any overlay and the present.
-    GLuint sceneFramebuffer = 0, sceneColorBuffer = 0, sceneDepthBuffer = 0;
+    GLuint sceneFramebuffer = 0, sceneColorTexture = 0, sceneDepthBuffer = 0;
+    GlStretch stretch;
     bool scaled = false;    // the scene goes to the scaled buffer this frame
     bool resolved = true;   // the scaled scene has been stretched into the picture
+    bool overlayOpen = false;  // beginOverlay was called: draws land on the picture
     GLuint whiteTexture = 0;
     GLint maxTextureSize = 0;
     GLint uWorld = -1, uView = -1, uProjection = -1, uDiffuse = -1, uAmbient = -1, uEmissive = -1,
@@ -338,6 +341,24 @@ bool allocateTarget(GLuint framebuffer, GLuint color, GLuint depth, int width, i
     return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
 }
 
+// The scaled scene's target: colour in a texture, so that it can be
+// stretched by a shader (GlStretch), and 16-bit depth; left bound.
+bool allocateSceneTarget(GLuint framebuffer, GLuint color, GLuint depth, int width, int height) {
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glBindTexture(GL_TEXTURE_2D, color);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
+    glBindRenderbuffer(GL_RENDERBUFFER, depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, width, height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+    return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+}
+
 // One side of the scaled scene: never below a pixel.
 int scaledSide(int side, float scale) {
     return std::max(1, static_cast<int>(std::lround(static_cast<double>(side) * scale)));
@@ -369,10 +390,11 @@ void GlDevice::followRenderScale() {
     if (wanted) {
         if (!d.sceneFramebuffer) {
             glGenFramebuffers(1, &d.sceneFramebuffer);
-            glGenRenderbuffers(1, &d.sceneColorBuffer);
+            glGenTextures(1, &d.sceneColorTexture);
             glGenRenderbuffers(1, &d.sceneDepthBuffer);
         }
-        d.scaled = allocateTarget(d.sceneFramebuffer, d.sceneColorBuffer, d.sceneDepthBuffer, w, h);
+        d.scaled = allocateSceneTarget(d.sceneFramebuffer, d.sceneColorTexture, d.sceneDepthBuffer, w, h);
+        d.cache.texture = 0;  // the scene's colour texture was bound to make it
         if (d.scaled) {
             sceneWidth_ = w;
             sceneHeight_ = h;
@@ -413,10 +435,7 @@ void GlDevice::resolveScene() {
     Impl& d = *impl_;
     if (d.resolved) return;
     d.resolved = true;
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, d.sceneFramebuffer);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, d.framebuffer);
-    glBlitFramebuffer(0, 0, sceneWidth_, sceneHeight_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT,
-                      GL_LINEAR);
+    stretchScene(d.framebuffer, width_, height_);
     glBindFramebuffer(GL_FRAMEBUFFER, d.framebuffer);
     glViewport(0, 0, width_, height_);
     if (!d.cache.depthWrite) glDepthMask(GL_TRUE);  // clearing ignores the depth-write switch
@@ -425,9 +444,30 @@ void GlDevice::resolveScene() {
     if (!d.cache.depthWrite) glDepthMask(GL_FALSE);
 }
 
+// The scaled scene, stretched onto `framebuffer` at width x height; the
+// scene's own state is put back afterwards.
+void GlDevice::stretchScene(unsigned framebuffer, int width, int height) {
+    Impl& d = *impl_;
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glViewport(0, 0, width, height);
+    d.stretch.draw(d.sceneColorTexture);
+    glUseProgram(d.program);
+    glBindVertexArray(d.cache.vao);
+    glBindTexture(GL_TEXTURE_2D, d.cache.texture);
+    if (d.cache.depthTest) glEnable(GL_DEPTH_TEST);
+    glEnable(GL_CULL_FACE);
+}
+
+// The stretch waits for the first overlay draw: a frame that draws none
+// (the HUD hidden, a replay) stretches its scene straight onto the window.
 void GlDevice::beginOverlay() {
     drawPendingBackground();
     impl_->backgroundOpen = false;
+    impl_->overlayOpen = true;
+}
+
+void GlDevice::beginOverlayDraw() {
+    beginOverlay();
     resolveScene();
 }
 
@@ -446,6 +486,7 @@ void GlDevice::clear(std::uint32_t argb, float z, std::uint32_t stencil) {
     // A frame starts with a clear: the place to take up a new window size.
     followWindowSize();
     Impl& d = *impl_;
+    d.overlayOpen = false;
     if (d.scaled) {
         // The frame's scene goes to the scaled buffer until it is resolved.
         glBindFramebuffer(GL_FRAMEBUFFER, d.sceneFramebuffer);
@@ -488,9 +529,7 @@ Result GlDevice::present() {
             // A scaled scene that nothing drew over goes onto the window in
             // one stretch; the picture gets it only if it is read back
             // (the scene's buffer keeps it until the next clear).
-            glBindFramebuffer(GL_READ_FRAMEBUFFER, d.sceneFramebuffer);
-            glBlitFramebuffer(0, 0, sceneWidth_, sceneHeight_, 0, 0, w, h, GL_COLOR_BUFFER_BIT,
-                              GL_LINEAR);
+            stretchScene(0, w, h);
         } else {
             // Copied (or stretched, once the window was resized) onto the window.
             glBindFramebuffer(GL_READ_FRAMEBUFFER, d.framebuffer);
@@ -687,6 +726,7 @@ void GlDevice::drawSubset(Mesh* mesh, std::uint32_t subset) {
     auto* m = static_cast<GlMesh*>(mesh);
     if (!m || subset >= m->subsets.size() || m->subsets[subset].indexCount == 0) return;
     Impl& d = *impl_;
+    if (d.overlayOpen) resolveScene();
     if (!d.cache.depthTest) {
         if (d.backgroundOpen && d.pendingCount < kMaxPendingDraws) {
             d.pending[d.pendingCount++] = {d.current, m, subset};
@@ -792,7 +832,8 @@ void GlDevice::release() {
     d.textures.clear();
     if (d.whiteTexture) glDeleteTextures(1, &d.whiteTexture);
     if (d.sceneDepthBuffer) glDeleteRenderbuffers(1, &d.sceneDepthBuffer);
-    if (d.sceneColorBuffer) glDeleteRenderbuffers(1, &d.sceneColorBuffer);
+    if (d.sceneColorTexture) glDeleteTextures(1, &d.sceneColorTexture);
+    d.stretch.release();
     if (d.sceneFramebuffer) glDeleteFramebuffers(1, &d.sceneFramebuffer);
     if (d.depthBuffer) glDeleteRenderbuffers(1, &d.depthBuffer);
     if (d.colorBuffer) glDeleteRenderbuffers(1, &d.colorBuffer);

@@ -13,9 +13,9 @@
 // buffers, and the frame can still be read back after the swap. A resized
 // window gets a back buffer of its new size at the next frame's clear. Below
 // render scale 1 the scene is drawn into a smaller buffer and stretched into
-// the back buffer before overlays are drawn (beginOverlay) or the frame is
-// read; with nothing drawn over it, present stretches it straight onto the
-// window instead. One small GLSL program stands in for the
+// the back buffer (by a shader: GlStretch) before the first overlay draw or
+// a read-back; with nothing drawn over it, present stretches it straight
+// onto the window instead. One small GLSL program stands in for the
 // fixed-function lighting of the old API. Uniforms and state are sent only
 // when they change. Background draws (depth test off, first after a clear)
 // are held back and drawn last, only where nothing else was drawn.
@@ -54,10 +54,12 @@ class GlDevice : public Device {
     void beginOverlay() override;
     Overlay* overlay() override { return ok_ ? &overlay_ : nullptr; }
 
-    // For the overlay: beginOverlay (above) lands what the scene holds back
-    // and the scaled scene; end puts the scene's program and state back;
+    // For the overlay: beginOverlayDraw lands what the scene holds back and
+    // the scaled scene (only when an overlay is drawn: the stretch is a
+    // full-size pass); end puts the scene's program and state back;
     // changedState says the overlay bound its own vertex array or texture
     // outside a draw.
+    void beginOverlayDraw();
     void endOverlay();
     void overlayChangedState();
 
@@ -70,6 +72,7 @@ class GlDevice : public Device {
     void followWindowSize();
     void followRenderScale();
     void resolveScene();
+    void stretchScene(unsigned framebuffer, int width, int height);
 
     RenderWindow& window_;
     std::unique_ptr<Impl> impl_;

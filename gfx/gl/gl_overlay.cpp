@@ -153,7 +153,7 @@ void GlOverlay::draw(const OverlayVertex* vertices, std::size_t count, bool blen
     size(width, height);
     if (width <= 0 || height <= 0) return;
     // Whatever the scene still holds back lands first, under the overlay.
-    device_.beginOverlay();
+    device_.beginOverlayDraw();
     if (allFlat(vertices, count)) {
         glUseProgram(flatProgram_);
         glUniform2f(flatTarget_, static_cast<float>(width), static_cast<float>(height));
