@@ -160,7 +160,8 @@ struct GlDevice::Impl {
     // The picture the window shows: colour and 16-bit depth at its size.
     GLuint framebuffer = 0, colorBuffer = 0, depthBuffer = 0;
     // Below render scale 1, the scene is drawn here at the scaled size and
-    // stretched into the picture above before any overlay and the present.
+    // stretched into the picture above before the first overlay draw or a
+    // read-back, or else straight onto the window at present.
     GLuint sceneFramebuffer = 0, sceneColorTexture = 0, sceneDepthBuffer = 0;
     GlStretch stretch;
     bool scaled = false;    // the scene goes to the scaled buffer this frame
