@@ -47,5 +47,6 @@ void renderFrame(float frameTime) {
         g_observers.beforePresent();
         g_device->endScene();
     }
+    g_observers.frameFinished();
     g_device->present();
 }

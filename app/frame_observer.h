@@ -50,9 +50,15 @@ class FrameObserver {
     // them (an overlay); present has not happened yet. Same frames as above.
     virtual void beforePresent(const FrameInfo&) {}
 
+    // Each frame with a device, once all its drawing is over (the scene
+    // ended, every overlay drawn), just before present: the one point where
+    // the finished picture is sure to read back (Device::readBackBuffer),
+    // since a frame drawn straight into the window is gone with the swap.
+    virtual void frameFinished(const FrameInfo&) {}
+
     // Each frame, when its whole routine is over (presented, or given up
-    // early when nothing can be drawn). The device is still alive: its back
-    // buffer holds this frame.
+    // early when nothing can be drawn). The device is still alive, but the
+    // picture may be gone (read it at frameFinished).
     virtual void afterFrame(const FrameInfo&) {}
 };
 
@@ -74,6 +80,7 @@ class FrameObservers {
     void afterCollision();
     void afterSimulation();
     void beforePresent();
+    void frameFinished();
     void afterFrame();
     const FrameInfo& frame() const { return frame_; }
 
