@@ -81,10 +81,12 @@ void loadScene() {
 }
 
 void createInput(const Controls* controls, bool togglesOncePerPress) {
-    g_input = new InputManager(g_platform, g_car, g_walker, g_camera, g_platform,
+    g_input = new InputManager(g_platform, g_walker, g_camera, g_platform,
                                controls ? *controls : Controls::defaults());
     g_input->setTogglesOncePerPress(togglesOncePerPress);
     g_input->createDevices();
+    // The keys and the pad drive the player's car.
+    g_world.playerDriver = g_input;
 }
 
 // The device goes first, then the graphics object (which also lets go of the
