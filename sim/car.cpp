@@ -82,6 +82,12 @@ void Car::applyHandbrake(bool on) {
     }
 }
 
+void Car::setBrake(float depth) {
+    if (depth > 1.0f) depth = 1.0f;
+    if (!(depth > 0.0f)) depth = 0.0f;  // not a number counts as off
+    brake = depth;
+}
+
 // The wheels keep their turn angle (only what they show); everything that
 // would move the car on the next step is cleared.
 void Car::stopAt(const Vector3& place, float yaw) {
@@ -109,4 +115,6 @@ void Car::stopAt(const Vector3& place, float yaw) {
     throttleHeld = false;
     handbrake = 0;
     steeringHeld = false;
+    brake = 0;
+    inReverse = false;
 }
