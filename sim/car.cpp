@@ -88,7 +88,10 @@ void driveCar(Driver& driver, Car& car) {
     CarControls controls;
     if (!driver.drive(car, controls)) return;
     car.applyControls(controls);
-    if (!driver.seated()) car.applyHandbrake(false);
+    if (!driver.seated()) {
+        car.applyHandbrake(false);
+        car.setBrake(0.0f);
+    }
 }
 
 // The held flags are only ever set here; the step clears them, so a driver
@@ -103,6 +106,7 @@ void Car::applyControls(const CarControls& controls) {
     throttle = t > 1.0f ? 1.0f : (t > 0.0f ? t : 0.0f);
     if (controls.throttleHeld) throttleHeld = true;
     applyHandbrake(controls.handbrake);
+    setBrake(controls.brake);
 }
 
 // Pulled a tenth further in every frame the key is held; released at once.
