@@ -75,6 +75,7 @@ inline constexpr ActionRow kActions[] = {
     {"toggle_hud", Key::H, {}, Repeat::OncePerPress},
     {"toggle_minimap", Key::N, {}, Repeat::OncePerPress},
     {"quit", Key::Escape, {}, Repeat::OncePerPress},
+    {"reload_city", Key::F9, {}, Repeat::OncePerPress},
     {"brake", Key::Space, padAxisInput(PadAxis::LeftTrigger), Repeat::ByDepth},
 };
 inline constexpr int kActionCount = static_cast<int>(std::size(kActions));
