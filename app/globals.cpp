@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "gfx/math/step_maths.h"
+
 // One translation unit, so the construction order is the order written here.
 Car g_car;
 Walker g_walker;
@@ -33,4 +35,5 @@ void resetGlobals() {
     g_device = nullptr;
     g_platform = nullptr;
     g_observers = FrameObservers();
+    g_portableStepMaths = false;
 }

@@ -54,6 +54,11 @@ void addReplayCommand(CLI::App& tool, int& exitStatus) {
     cmd->add_flag("--hud", args.hud,
                   "Draw the HUD and the minimap (H and N in the script toggle them); off by "
                   "default so pictures compare exactly");
+    cmd->add_flag("--fixed-step", args.fixedStep,
+                  "Run the simulation in fixed 1/60 s steps with the portable maths, as "
+                  "velbrisk --fixed-step does (a script recorded so says it on its first "
+                  "line, and is replayed so without this): --frames and the script count "
+                  "steps, --dt is the drawn frames' time, telemetry has a row per step");
     cmd->callback([shared, &exitStatus] { exitStatus = runReplay(*shared); });
 }
 
@@ -109,6 +114,12 @@ int runReplay(const ReplayArgs& args) {
 
     InputScript script;
     if (!args.script.empty() && !loadScript(args.script, script)) return 2;
+    const bool fixedStep = args.fixedStep || script.fixedStep();
+    if (fixedStep && !(args.dt > 0)) {
+        std::fprintf(stderr, "replay: --fixed-step needs a --dt above 0: a frame of no time "
+                             "never reaches a step\n");
+        return 2;
+    }
     int lastScripted = -1;
     for (const ScriptLine& l : script.lines()) lastScripted = std::max(lastScripted, l.last);
     const int frames =
@@ -160,6 +171,7 @@ int runReplay(const ReplayArgs& args) {
     options.script = std::move(script);
     options.frames = frames;
     options.frameTime = static_cast<float>(args.dt);
+    options.fixedStep = fixedStep;
     options.graphics = args.noRender ? GraphicsKind::Null : GraphicsKind::OpenGL;
     options.visibleWindow = args.window;
     options.windowWidth = width;
