@@ -16,7 +16,9 @@
 #include "app/window_size.h"
 #include "tools/velbrisk-tool/replay_figures.h"
 #include "tools/velbrisk-tool/replay_observers.h"
+#if !VELBRISK_HEADLESS
 #include "tools/velbrisk-tool/replay_sound.h"
+#endif
 
 namespace fs = std::filesystem;
 
@@ -92,6 +94,13 @@ bool loadScript(const std::string& path, InputScript& script) {
 }  // namespace
 
 int runReplay(const ReplayArgs& args) {
+#if VELBRISK_HEADLESS
+    if (!args.noRender || !args.sound.empty()) {
+        std::fprintf(stderr, "replay: this build has no OpenGL and no sound: it runs with "
+                             "--no-render only, and cannot take --sound\n");
+        return 2;
+    }
+#endif
     if (args.noRender && (!args.screenshots.empty() || args.window || args.finish)) {
         std::fprintf(stderr,
                      "replay: --no-render draws nothing; it cannot take --screenshots, "
@@ -194,6 +203,7 @@ int runReplay(const ReplayArgs& args) {
         hud = std::make_unique<Hud>();
         options.observers.push_back(hud.get());
     }
+#if !VELBRISK_HEADLESS
     std::unique_ptr<ReplaySound> sound;
     if (!soundPath.empty()) {
         sound = ReplaySound::open(frames, args.dt);
@@ -201,6 +211,7 @@ int runReplay(const ReplayArgs& args) {
         options.observers.push_back(&sound->sound());
         options.observers.push_back(&sound->mixer());
     }
+#endif
     if (args.finish) options.observers.push_back(&drawnTimer.restart());
 
     const ScriptedRunResult r = runScripted(options);
@@ -219,10 +230,14 @@ int runReplay(const ReplayArgs& args) {
         std::fprintf(stderr, "replay: the telemetry '%s' could not be written whole\n",
                      telemetryPath.string().c_str());
     }
+#if VELBRISK_HEADLESS
+    const bool soundFailed = false;
+#else
     const bool soundFailed = sound && !sound->write(soundPath);
     if (soundFailed) {
         std::fprintf(stderr, "replay: cannot write '%s'\n", soundPath.string().c_str());
     }
+#endif
     if (screenshots.failed())
         std::fprintf(stderr, "replay: some screenshots could not be written\n");
     return telemetryFailed || soundFailed || screenshots.failed() ? 1 : 0;

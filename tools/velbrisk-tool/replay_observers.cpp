@@ -6,8 +6,13 @@
 #include <utility>
 
 #include "app/globals.h"
-#include "gfx/gl/gl_finish.h"
 #include "gfx/image/image_file.h"
+#if VELBRISK_HEADLESS
+// Nothing is drawn without OpenGL, so there is never drawing to wait for.
+static void waitForGlDrawing() {}
+#else
+#include "gfx/gl/gl_finish.h"
+#endif
 
 void LoadErrorReport::afterStartUp() {
     const std::pair<const char*, const SceneObject*> objects[] = {
