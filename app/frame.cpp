@@ -9,42 +9,25 @@
 
 namespace {
 
-// Keys, pad and mouse, and the key tables applied to them: once a frame in
-// the frame-time mode, once a step in the fixed-step mode.
+// Keys, pad and mouse, their key tables, and the drivers' controls given to
+// their cars: once a frame in the frame-time mode, once a step in the
+// fixed-step mode.
 void readInput(float dt) {
-    if (!g_input) return;
-    g_input->readKeyboard();
-    g_input->readMouse();
-    g_input->lookWithPad(dt);
-    // Escape: the loop ends once this frame is over.
-    if (g_input->quitRequested()) g_platform->requestQuit(0);
-    // Backspace acts with the keys, so observers see the car already put
-    // back, and a hit is never confused with the jump. Nothing moves
-    // without a device.
-    if (g_input->takeRescueRequest() && g_device) rescueCar();
-}
-
-// The collision pass, the car's and the walker's steps and the camera.
-void moveWorld(float dt) {
-    g_cityMap.collideWithCity(g_car);
-    g_cityMap.collideWithCity(g_walker);
-    g_observers.afterCollision();
-    g_car.setScale(2, 2, 2);
-    g_car.simulate(dt);
-    g_walker.simulate(dt);
-    noteCarPath();
-    const bool driving = g_input ? g_input->isDrivingCar() : true;
-    g_camera.update(g_device, driving ? static_cast<const SceneObject&>(g_car)
-                                      : static_cast<const SceneObject&>(g_walker));
-}
-
-void drawWorld(const Matrix& view) {
-    // A device that draws nothing (--no-render) gets no draw calls at
-    // all: nothing the simulation reads comes out of drawing.
-    if (g_device->drawsPixels()) {
-        g_skyDome.drawSky(g_device);
-        SceneObject* const drawnBeforeTown[] = {&g_car, &g_walker};
-        g_cityMap.draw(view, g_camera.getProjection(), drawnBeforeTown);
+    if (g_input) {
+        g_input->readKeyboard();
+        g_input->readMouse();
+        g_input->lookWithPad(dt);
+    }
+    // The drivers' controls go to their cars with the keys, before anything
+    // else looks at the cars.
+    g_world.takeControls();
+    if (g_input) {
+        // Escape: the loop ends once this frame is over.
+        if (g_input->quitRequested()) g_platform->requestQuit(0);
+        // Backspace acts with the keys, so observers see the car already put
+        // back, and a hit is never confused with the jump. Nothing moves
+        // without a device.
+        if (g_input->takeRescueRequest() && g_device) rescueCar(g_world);
     }
 }
 
@@ -55,7 +38,7 @@ void drawOverlaysAndEnd() {
     g_device->endScene();
 }
 
-// Where the car, the walker and the camera stood at the end of a step.
+// Where the player's car, the walker and the camera stood at the end of a step.
 struct Poses {
     Vector3 carPosition, carRotation, walkerPosition, walkerRotation, eye, target;
 };
@@ -87,9 +70,12 @@ void renderFrame(float frameTime) {
     if (g_device) {
         g_device->clear(0xFFC8C8C8u, 1.0f, 0);
         if (g_device->beginScene() >= 0) {
-            moveWorld(frameTime);
+            g_world.step(frameTime, g_observers);
+            g_world.placeCamera(g_device);
             g_observers.afterSimulation();
-            drawWorld(g_camera.getView());
+            // A device that draws nothing (--no-render) gets no draw calls at
+            // all: nothing the simulation reads comes out of drawing.
+            if (g_device->drawsPixels()) g_world.draw(g_device);
             drawOverlaysAndEnd();
         }
         g_device->present();
@@ -121,7 +107,8 @@ void FixedStepFrames::run(float frameTime) {
         if (g_device) {
             s.previous = currentPoses();
             s.stepped = true;
-            moveWorld(dt);
+            g_world.step(dt, g_observers);
+            g_world.placeCamera(g_device);
             g_observers.afterSimulation();
         }
         g_observers.afterStep();
@@ -130,23 +117,23 @@ void FixedStepFrames::run(float frameTime) {
 
     g_device->clear(0xFFC8C8C8u, 1.0f, 0);
     if (g_device->beginScene() >= 0) {
-        // The car, the walker and the camera are drawn between the last two
-        // steps, as far as the frame lies past the last; what the steps left
-        // is put back before anything else reads it.
-        const Poses stepped = currentPoses();
-        const Poses& before = s.stepped ? s.previous : stepped;
-        const float t = s.clock.blend();
-        const Poses drawn = {between(before.carPosition, stepped.carPosition, t),
-                             between(before.carRotation, stepped.carRotation, t),
-                             between(before.walkerPosition, stepped.walkerPosition, t),
-                             between(before.walkerRotation, stepped.walkerRotation, t),
-                             between(before.eye, stepped.eye, t),
-                             between(before.target, stepped.target, t)};
-        const Matrix view = g_camera.viewFrom(drawn.eye, drawn.target);
-        g_device->setTransform(Transform::View, view);
-        placeCarAndWalker(drawn);
-        drawWorld(view);
-        placeCarAndWalker(stepped);
+        if (g_device->drawsPixels()) {
+            // The car, the walker and the camera are drawn between the last
+            // two steps, as far as the frame lies past the last; what the
+            // steps left is put back before anything else reads it.
+            const Poses stepped = currentPoses();
+            const Poses& before = s.stepped ? s.previous : stepped;
+            const float t = s.clock.blend();
+            const Poses drawn = {between(before.carPosition, stepped.carPosition, t),
+                                 between(before.carRotation, stepped.carRotation, t),
+                                 between(before.walkerPosition, stepped.walkerPosition, t),
+                                 between(before.walkerRotation, stepped.walkerRotation, t),
+                                 between(before.eye, stepped.eye, t),
+                                 between(before.target, stepped.target, t)};
+            placeCarAndWalker(drawn);
+            g_world.draw(g_device, g_camera.viewFrom(drawn.eye, drawn.target));
+            placeCarAndWalker(stepped);
+        }
         drawOverlaysAndEnd();
     }
     g_device->present();

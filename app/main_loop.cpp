@@ -48,7 +48,7 @@ int runGame(Platform& platform, const GameOptions& options) {
         g_portableStepMaths = false;
         return 1;
     }
-    g_observers.afterStartUp();
+    g_observers.afterStartUp(g_world);
     // Once, after the HUD has started to watch the line.
     if (options.fixedStep) showStatusLine("fixed step");
     CityReloadTrigger cityReload(options.cityReload);

@@ -13,10 +13,12 @@ class TelemetryWriter : public FrameObserver {
   public:
     explicit TelemetryWriter(std::FILE* out) : out_(out) {}
     void writeHeader();
-    // The game's globals as the frame routine left them.
-    void writeRow(int frame, float frameTime);
+    // The world as the frame routine left it.
+    void writeRow(const World& world, int frame, float frameTime);
 
-    void afterStep(const FrameInfo& step) override { writeRow(step.number, step.frameTime); }
+    void afterStep(const FrameInfo& step) override {
+        writeRow(world(), step.number, step.frameTime);
+    }
 
   private:
     std::FILE* out_;

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "gfx/files/stored_file_name.h"
 #include "gfx/headless/null_device.h"
 #include "map/map_files.h"
 #include "report/status_line.h"
@@ -121,10 +122,11 @@ TEST(CityReloader, KeepsTheCityWhenAMapFileCannotBeOpened) {
     ASSERT_EQ(f.city->getPlacedCount(), 2);
     EXPECT_EQ(f.city->getPlacedEntry(0).getMesh(), a);
     EXPECT_EQ(f.city->getPlacedEntry(1).getPosition().x, 10.0f);
-    const std::string report = f.report.text();
-    EXPECT_NE(report.find("maps/city.map:0: the file cannot be opened\n"), std::string::npos)
-        << report;
-    EXPECT_NE(report.find("city not reloaded"), std::string::npos) << report;
+    // The file, then what became of the city: nothing of what a city
+    // without its placements would show.
+    EXPECT_EQ(f.report.text(),
+              "maps/city.map:0: the file cannot be opened\n"
+              "city not reloaded: the city stays as it was\n");
     EXPECT_STREQ(statusLineText(), "city not reloaded: a map file could not be read");
     // Said once: nothing changed since.
     EXPECT_FALSE(f.reloader.filesChanged());
@@ -164,6 +166,43 @@ TEST(CityReloader, ALoopOfReloadsLeavesNothingBehind) {
     f.write("objets/b.x", triangle(2));
     f.reload();
     EXPECT_EQ(f.device.liveResources(), resources);
+}
+
+}  // namespace
+
+namespace {
+
+// The game reads its data by the folder's path: a town deleted and copied
+// back in its place while the game runs is seen and read again, wherever
+// the game stands.
+TEST(CityReloader, ATownCopiedBackInPlaceIsReadAgain) {
+    TempFolder elsewhere;
+    ScopedWorkingDirectory cwd(elsewhere.path());
+    TempFolder town;
+    const fs::path data = town.path() / "mytown";
+    auto writeTown = [&](const char* placements) {
+        writeFile(data / "objets/a.x", triangle(1));
+        writeFile(data / kLibraryFile, "1\n1,objets/a.x,5,6,7,\n");
+        writeFile(data / kPlacementFile, placements);
+    };
+    writeTown("1\n1,0,0,0,0,\n");
+    setStoredFileFolder(data.string());
+    NullDevice device;
+    auto city = std::make_unique<CityMap>();
+    city->loadMap(&device);
+    CityReloader reloader;
+    reloader.noteLoaded(*city);
+    ASSERT_EQ(city->getPlacedCount(), 1);
+
+    fs::remove_all(data);
+    EXPECT_TRUE(reloader.filesChanged());
+    writeTown("2\n1,0,0,0,0,\n1,30,0,0,0,\n");
+    Report report;
+    const CityReloadResult& r = reloader.reload(*city, &device, report.file);
+    setStoredFileFolder("");
+    EXPECT_TRUE(r.replaced) << report.text();
+    EXPECT_EQ(city->getPlacedCount(), 2);
+    EXPECT_FLOAT_EQ(city->getPlacedEntry(1).getPosition().x, 30);
 }
 
 }  // namespace
