@@ -11,8 +11,8 @@ namespace {
 
 // Keys, pad and mouse, their key tables, and the drivers' controls given to
 // their cars: once a frame in the frame-time mode, once a step in the
-// fixed-step mode.
-void readInput(float dt) {
+// fixed-step mode. True when Escape asked the game to end.
+bool readInput(float dt) {
     if (g_input) {
         g_input->readKeyboard();
         g_input->readMouse();
@@ -21,14 +21,17 @@ void readInput(float dt) {
     // The drivers' controls go to their cars with the keys, before anything
     // else looks at the cars.
     g_world.takeControls();
+    bool quit = false;
     if (g_input) {
         // Escape: the loop ends once this frame is over.
-        if (g_input->quitRequested()) g_platform->requestQuit(0);
+        quit = g_input->quitRequested();
+        if (quit) g_platform->requestQuit(0);
         // Backspace acts with the keys, so observers see the car already put
         // back, and a hit is never confused with the jump. Nothing moves
         // without a device.
         if (g_input->takeRescueRequest() && g_device) rescueCar(g_world);
     }
+    return quit;
 }
 
 // Overlays land on the full-size picture whatever the render scale.
@@ -101,7 +104,7 @@ void FixedStepFrames::run(float frameTime) {
         if (!g_platform->beginStep()) break;
         constexpr float dt = FixedStepClock::kStepSeconds;
         g_observers.beginStep(dt);
-        readInput(dt);
+        const bool quit = readInput(dt);
         g_observers.afterInput();
         // Nothing moves without a device, as in the frame-time mode.
         if (g_device) {
@@ -112,6 +115,9 @@ void FixedStepFrames::run(float frameTime) {
             g_observers.afterSimulation();
         }
         g_observers.afterStep();
+        // The step that read Escape is the last, however many the frame
+        // had left: a replay of the drive ends on the same step.
+        if (quit) break;
     }
     if (!g_device) return;
 
