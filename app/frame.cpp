@@ -81,6 +81,7 @@ void renderFrame(float frameTime) {
             if (g_device->drawsPixels()) g_world.draw(g_device);
             drawOverlaysAndEnd();
         }
+        g_observers.frameFinished();
         g_device->present();
     }
     g_observers.afterStep();
