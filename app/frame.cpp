@@ -2,6 +2,7 @@
 #include "app/game.h"
 #include "app/globals.h"
 #include "gfx/device.h"
+#include "platform/key_codes.h"
 #include "platform/platform.h"
 
 void renderFrame(float frameTime) {
@@ -21,6 +22,8 @@ void renderFrame(float frameTime) {
         // back, and a hit is never confused with the jump. Nothing moves
         // without a device.
         if (g_input->takeRescueRequest() && g_device) rescueCar(g_world);
+        // Home, the same way; held, it keeps the car there.
+        if ((g_keyState[Key::Home] & kKeyDown) && g_device) carBackToStart(g_world);
     }
     g_observers.afterInput();
     // Without a device (its start-up failed and was reported) there is

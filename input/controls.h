@@ -74,6 +74,7 @@ inline constexpr ActionRow kActions[] = {
     {"toggle_minimap", Key::N, {}, Repeat::OncePerPress},
     {"quit", Key::Escape, {}, Repeat::OncePerPress},
     {"reload_city", Key::F9, {}, Repeat::OncePerPress},
+    {"back_to_start", Key::Home, {}, Repeat::OncePerPress},
 };
 inline constexpr int kActionCount = static_cast<int>(std::size(kActions));
 
