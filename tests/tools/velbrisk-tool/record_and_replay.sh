@@ -40,6 +40,8 @@ press Up 0.5
 press Home 0.2
 xdotool mousemove_relative -- 40 -15 2>/dev/null
 press Down 0.3
+# The brake, on from the keyboard: it stops the car and, held on, backs it up.
+press space 1.2
 # The game reads the keyboard's state once a frame, so a quick tap can fall
 # between two frames: Escape stays down until the game has gone.
 held=Escape
@@ -63,6 +65,11 @@ home=$(grep -m 1 ' Home' "$work/drive.txt" | cut -d' ' -f1)
 # The frame's telemetry row: the car at its start place (0, 2), facing -z, still.
 row=$(sed -n "$((home + 2))p" "$work/live.csv" | cut -d, -f4,6,7,10)
 [ "$row" = "0,2,0,0" ] || fail "after Home the car is at x,z,yaw,speed = $row"
+grep -q ' Space' "$work/drive.txt" || fail "the recording holds no brake"
+# Speed along the heading, from car_yaw and car_vx, car_vz: the brake held
+# on at the stop backs the car up.
+awk -F, 'NR > 1 && -sin($7) * $8 - cos($7) * $9 < -0.5 { found = 1 } END { exit !found }' \
+    "$work/live.csv" || fail "the car never backed up on the held brake"
 live_rows=$(($(wc -l <"$work/live.csv") - 1))
 script_lines=$(grep -vc '^#' "$work/drive.txt")
 [ "$live_rows" -eq "$script_lines" ] ||
