@@ -4,7 +4,7 @@
 #include <string>
 
 #include "gfx/files/stored_file_name.h"
-#include "map/city_map.h"
+#include "map/map_records.h"
 #include "map/map_files.h"
 #include "map/start_places.h"
 #include "trial/route.h"
@@ -63,19 +63,23 @@ void hashStart(Hash& hash, const StartPlace& place) {
 
 }  // namespace
 
-std::uint64_t cityFingerprint(const CityMap& city, std::string_view routeName) {
+std::uint64_t cityFingerprint(std::string_view routeName) {
     Hash hash;
     constexpr std::size_t kMapFileLimit = 64 * 1024 * 1024;
     for (const char* file : {kLibraryFile, kPlacementFile, kSolidFile, "maps/city.cars"})
         hashFile(hash, file, kMapFileLimit);
     hashFile(hash, routeFilePath(routeName), kRouteFileLimit);
-    for (int i = 0; i < kLibrarySlots; ++i) {
-        if (!city.isLibraryFilled(i)) continue;
-        const SceneObject& e = city.getLibraryEntry(i);
-        hash.number(static_cast<std::uint64_t>(i));
-        hash.real(e.getBoundingRadius());
-        hash.real(e.getFootprintLength());
-        hash.real(e.getFootprintWidth());
+    // The sizes as the collision code gets them: the library's records, as
+    // the city's reader reads them.
+    std::string library;
+    if (readSmallFile(resolveStoredFileName(kLibraryFile), kMapFileLimit, library)) {
+        BufferTextSource source(library);
+        readLibraryText(source, kLibraryFile, nullptr, [&](const LibraryRecord& r) {
+            hash.number(static_cast<std::uint64_t>(r.slot));
+            hash.real(r.boundingRadius);
+            hash.real(r.footprintLength);
+            hash.real(r.footprintWidth);
+        });
     }
     hashStart(hash, kCarStart);
     hashStart(hash, kWalkerStart);

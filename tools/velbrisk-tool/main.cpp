@@ -9,6 +9,7 @@
 #include "tools/velbrisk-tool/plan_command.h"
 #include "tools/velbrisk-tool/replay_command.h"
 #include "tools/velbrisk-tool/subcommand.h"
+#include "tools/velbrisk-tool/trial_command.h"
 
 namespace {
 
@@ -17,6 +18,8 @@ constexpr AddSubcommand kSubcommands[] = {
     addReplayCommand,
     addCheckCommand,
     addPlanCommand,
+    addTrialCommand,
+    addVerifyCommand,
 };
 
 }  // namespace
