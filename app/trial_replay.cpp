@@ -14,7 +14,10 @@ TrialResult runTrialReplay(const TrialReplayOptions& options) {
     ScriptedRunOptions run;
     run.script = options.script;
     run.frames = options.steps;
-    run.frameTime = options.frameTime;
+    // One frame is one step of the simulation, whatever the frame time a
+    // drawn run would show: a trial's time is counted in whole steps.
+    run.frameTime = kTrialStepSeconds;
+    (void)options.frameTime;
     run.graphics = options.graphics;
     run.observers.push_back(&trial);
     if (options.telemetry) {

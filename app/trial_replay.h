@@ -14,11 +14,14 @@
 // script's step 0 at go, no countdown, nothing drawn unless asked. The game
 // must not be running (the run uses the game's globals), and the working
 // directory is the data folder.
+// The length of one step of a trial's simulation.
+inline constexpr float kTrialStepSeconds = 1.0f / 60.0f;
+
 struct TrialReplayOptions {
     const Route* route = nullptr;
     InputScript script;
     int steps = 0;  // the most steps to run; the run ends sooner at the finish
-    float frameTime = 1.0f / 60.0f;
+    float frameTime = kTrialStepSeconds;  // of the drawn frames; the steps keep theirs
     GraphicsKind graphics = GraphicsKind::Null;
     std::FILE* telemetry = nullptr;  // one row a step when given
     // Further observers (screenshots), called after the trial's own.

@@ -25,7 +25,8 @@ class GateProgress {
     // crossed the next gate.
     bool move(float x0, float z0, float x1, float z1, int step);
 
-    bool finished() const { return crossed_ == route_->gatesToFinish(); }
+    // A route without gates has no finish: it is never finished.
+    bool finished() const { return crossed_ > 0 && crossed_ == route_->gatesToFinish(); }
     // The finishing step, or 0 while the run has not finished.
     int finishStep() const { return finished() ? steps_[crossed_ - 1] : 0; }
     // Gates crossed so far, over every lap.

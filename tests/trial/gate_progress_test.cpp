@@ -102,4 +102,15 @@ TEST(GateProgress, LapsRepeatTheGates) {
     EXPECT_EQ(p.lap(), 2);
 }
 
+TEST(GateProgress, ARouteWithoutGatesNeverFinishes) {
+    Route route;
+    route.hasStart = true;
+    GateProgress p(route);
+    EXPECT_FALSE(p.move(0, -1, 0, 1, 1));
+    EXPECT_FALSE(p.finished());
+    EXPECT_EQ(p.finishStep(), 0);
+    EXPECT_EQ(p.nextGate(), 0);
+    EXPECT_EQ(p.lap(), 1);
+}
+
 }  // namespace
