@@ -43,7 +43,7 @@ int runGame(Platform& platform, const GameOptions& options) {
         shutdown();
         return 1;
     }
-    g_observers.afterStartUp();
+    g_observers.afterStartUp(g_world);
     CityReloadTrigger cityReload(options.cityReload);
     cityReload.afterStartUp();
 

@@ -81,9 +81,11 @@ void loadScene() {
 }
 
 void createInput(const Controls* controls) {
-    g_input = new InputManager(g_platform, g_car, g_walker, g_camera, g_platform,
+    g_input = new InputManager(g_platform, g_walker, g_camera, g_platform,
                                controls ? *controls : Controls::defaults());
     g_input->createDevices();
+    // The keys and the pad drive the player's car.
+    g_world.playerDriver = g_input;
 }
 
 // The device goes first, then the graphics object (which also lets go of the

@@ -8,7 +8,8 @@
 #include "map/map_files.h"
 #include "map/start_places.h"
 #include "trial/route.h"
-#include "trial/route_file.h"
+#include "gfx/files/small_file.h"
+#include "map/map_file.h"
 
 namespace {
 
@@ -44,12 +45,12 @@ class Hash {
 };
 
 // A file that is missing hashes differently from an empty one.
-void hashFile(Hash& hash, const std::string& path, std::size_t limit) {
+void hashFile(Hash& hash, const std::string& path) {
     hash.text(path);
-    std::string text;
-    if (readSmallFile(resolveStoredFileName(path), limit, text)) {
+    const SmallFileRead read = readSmallFile(resolveStoredFileName(path), kMaxMapFileBytes);
+    if (read.ok()) {
         hash.number(1);
-        hash.text(text);
+        hash.text(read.bytes);
     } else {
         hash.number(0);
     }
@@ -65,15 +66,14 @@ void hashStart(Hash& hash, const StartPlace& place) {
 
 std::uint64_t cityFingerprint(std::string_view routeName) {
     Hash hash;
-    constexpr std::size_t kMapFileLimit = 64 * 1024 * 1024;
     for (const char* file : {kLibraryFile, kPlacementFile, kSolidFile, "maps/city.cars"})
-        hashFile(hash, file, kMapFileLimit);
-    hashFile(hash, routeFilePath(routeName), kRouteFileLimit);
+        hashFile(hash, file);
+    hashFile(hash, routeFilePath(routeName));
     // The sizes as the collision code gets them: the library's records, as
     // the city's reader reads them.
-    std::string library;
-    if (readSmallFile(resolveStoredFileName(kLibraryFile), kMapFileLimit, library)) {
-        BufferTextSource source(library);
+    const SmallFileRead library = readSmallFile(resolveStoredFileName(kLibraryFile), kMaxMapFileBytes);
+    if (library.ok()) {
+        BufferTextSource source(library.bytes);
         readLibraryText(source, kLibraryFile, nullptr, [&](const LibraryRecord& r) {
             hash.number(static_cast<std::uint64_t>(r.slot));
             hash.real(r.boundingRadius);

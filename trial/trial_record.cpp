@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "gfx/files/small_file.h"
+
 namespace {
 
 constexpr std::string_view kFirstLine = "# velbrisk trial record";
@@ -120,5 +122,15 @@ bool writeFileReplacing(const std::string& path, std::string_view text, std::str
         ::fsync(dir);
         ::close(dir);
     }
+    return true;
+}
+
+bool readRecordFile(const std::string& path, std::string& text, std::string* why) {
+    SmallFileRead read = readSmallFile(path, kRecordFileLimit);
+    if (!read.ok()) {
+        if (why) *why = read.refusal == SmallFileRead::Refusal::Missing ? "no such file" : read.reason;
+        return false;
+    }
+    text = std::move(read.bytes);
     return true;
 }

@@ -37,6 +37,10 @@ bool parseRecord(std::string_view text, TrialRecord& record, std::string* why = 
 // reason in `why`, when any of that failed; `path` is then untouched.
 bool writeFileReplacing(const std::string& path, std::string_view text, std::string* why);
 
-// A record's header says at most this much; the scripts of long runs stay
-// far below the limit too.
+// A record holds a line a step: an hour's run stays far below this, and a
+// file past it is no record.
 inline constexpr std::size_t kRecordFileLimit = 16 * 1024 * 1024;
+
+// The whole text of a record or script file, read only when it is a regular
+// file within kRecordFileLimit; false with the reason in `why` when not.
+bool readRecordFile(const std::string& path, std::string& text, std::string* why = nullptr);

@@ -8,6 +8,8 @@
 #include <fstream>
 #include <string>
 
+#include "map/map_file.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -57,11 +59,11 @@ TEST_F(RouteFolder, RefusesWhatIsNotASmallRegularFile) {
     fs::create_directory(root_ / "maps/routes/folder.route");
     {
         std::ofstream big(root_ / "maps/routes/big.route");
-        big << std::string(kRouteFileLimit + 1, '\n');
+        big << std::string(kMaxMapFileBytes + 1, '\n');
     }
-    EXPECT_EQ(problem("pipe"), "not a regular file");
-    EXPECT_EQ(problem("folder"), "not a regular file");
-    EXPECT_EQ(problem("big"), "the file is too large");
+    EXPECT_EQ(problem("pipe"), "not a file but a pipe");
+    EXPECT_EQ(problem("folder"), "not a file but a folder");
+    EXPECT_EQ(problem("big").rfind("larger than such a file can be", 0), 0u) << problem("big");
     EXPECT_EQ(problem("missing"), "the file cannot be opened");
     EXPECT_EQ(problem("../../etc"), "a route name holds only letters, digits, '-' and '_'");
 }

@@ -28,7 +28,7 @@ namespace {
 // steps all have the same length).
 std::string stepScript(const std::string& recorded) {
     std::string text;
-    readSmallFile(recorded, kRecordFileLimit, text);
+    readRecordFile(recorded, text);
     static const std::regex comment("^#[^\n]*\n", std::regex::multiline);
     static const std::regex frameTime(" dt=[^ \n]*");
     return std::regex_replace(std::regex_replace(text, comment, ""), frameTime, "");

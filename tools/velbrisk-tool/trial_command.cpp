@@ -43,7 +43,7 @@ bool loadRoute(const char* command, const std::string& name, Route& route) {
 bool loadScript(const char* command, const std::string& path, std::string& route,
                 InputScript& script, std::string& text) {
     std::string why;
-    if (!readSmallFile(path, kRecordFileLimit, text, &why)) {
+    if (!readRecordFile(path, text, &why)) {
         std::fprintf(stderr, "%s: cannot read '%s': %s\n", command, path.c_str(), why.c_str());
         return false;
     }
@@ -132,7 +132,7 @@ struct VerifyArgs {
 int runVerify(const VerifyArgs& args) {
     std::string text, why;
     TrialRecord record;
-    if (!readSmallFile(args.file, kRecordFileLimit, text, &why)) {
+    if (!readRecordFile(args.file, text, &why)) {
         std::fprintf(stderr, "verify: cannot read '%s': %s\n", args.file.c_str(), why.c_str());
         return 1;
     }
