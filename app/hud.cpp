@@ -48,6 +48,12 @@ float horizontalSpeed(const SceneObject& body) {
     return std::sqrt(v.x * v.x + v.z * v.z);
 }
 
+// The car's own flag stays set once the handbrake has ever been pulled; the
+// label is for the brake acting now.
+bool handbrakeHeld(const Car& car) {
+    return car.getHandbrake() > 0.0f;
+}
+
 }  // namespace
 
 const char* cameraModeName(int mode) {
@@ -130,7 +136,7 @@ void Hud::addReadoutShapes(int height) {
     batch_.rect(at.x, at.barTop, at.x + kBarWidth, at.barBottom, kBarBack);
     if (throttle > 0) batch_.rect(at.x, at.barTop, at.x + kBarWidth * throttle, at.barBottom, kThrottle);
     // Without a font the handbrake still shows, as a block beside the bar.
-    if (world().car.isHandbrakeOn() && !font_.loaded())
+    if (handbrakeHeld(world().car) && !font_.loaded())
         batch_.rect(at.x + kBarWidth + 12, at.barTop, at.x + kBarWidth + 32, at.barBottom, kHandbrake);
 }
 
@@ -151,7 +157,7 @@ void Hud::addReadoutText(int width, int height) {
     addLightText(batch_, font_, TextSize::Small, end, baseline, unit);
     if (!driving) {
         addLightText(batch_, font_, TextSize::Small, at.x, at.barBottom, "on foot");
-    } else if (world().car.isHandbrakeOn()) {
+    } else if (handbrakeHeld(world().car)) {
         const float x = at.x + kBarWidth + 12;
         addText(batch_, font_, TextSize::Small, x, at.barBottom, "handbrake", kHandbrake);
     }

@@ -20,6 +20,13 @@ bool down(std::uint8_t code) {
     return (g_keyState[code] & kKeyDown) != 0;
 }
 
+// The keys that flip a state each frame they are given: a tap of a few
+// frames would leave it anywhere. The camera keys F1-F8 set a mode, so
+// holding them does no harm.
+bool isToggle(std::uint8_t key) {
+    return key == Key::P || key == Key::V;
+}
+
 // At full deflection the pad's stick steers to the lock and looks around
 // at two radians a second (the walker turns a radian per 500 counts).
 constexpr float kFullLockDegrees = 45.0f;
@@ -223,9 +230,10 @@ float InputManager::padAxis(AxisAction action) const {
 }
 
 // The frame's action state, under the default keys: a bound key counts while
-// it is held, as keys always have; a pad button for an action the game
-// repeats every frame (getting in, the cameras...) counts only in the frame
-// it goes down, so holding it does not toggle the car every frame.
+// it is held, as keys always have (the live keyboard's P and V only in the
+// frame they go down); a pad button for an action the game repeats every
+// frame (getting in, the cameras...) counts only in the frame it goes down,
+// so holding it does not toggle the car every frame.
 void InputManager::buildActionState() {
     std::memset(g_keyState, 0, sizeof g_keyState);
     for (int a = 0; a < kActionCount; ++a) {
@@ -245,7 +253,10 @@ void InputManager::buildActionState() {
         const bool oncePerPress = kActions[a].repeat == Repeat::OncePerPress;
         const bool padActs = oncePerPress ? padHeld && !padActionHeld_[a] : padHeld;
         padActionHeld_[a] = padHeld;
-        if (keyHeld || padActs) g_keyState[key] = kKeyDown;
+        const bool keyActs =
+            togglesOncePerPress_ && isToggle(key) ? keyHeld && !keyActionHeld_[a] : keyHeld;
+        keyActionHeld_[a] = keyHeld;
+        if (keyActs || padActs) g_keyState[key] = kKeyDown;
     }
 
     padReading_ = PadReading{};

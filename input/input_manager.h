@@ -68,6 +68,10 @@ class InputManager : public Driver {
     const Controls& controls() const { return controls_; }
     // The window has the focus again: hold the mouse again.
     void onFocusGained();
+    // When set, a key giving get-in-or-out or the next camera acts in the
+    // frame it goes down only (the live keyboard); otherwise in every frame
+    // it is held (scripts and replays).
+    void setTogglesOncePerPress(bool on) { togglesOncePerPress_ = on; }
 
   private:
     void setUpKeyboard();
@@ -87,6 +91,8 @@ class InputManager : public Driver {
     PadState pad_;
     bool padPlugged_ = false;
     bool padActionHeld_[kActionCount] = {};
+    bool keyActionHeld_[kActionCount] = {};
+    bool togglesOncePerPress_ = false;
     PadReading padReading_;
     float lookCarried_[2] = {0, 0};
     std::unique_ptr<InputDevice> scaledMouse_;

@@ -241,6 +241,34 @@ TEST(InputManager, PadButtonsForRepeatedKeysActOncePerPressHeldOnesWhileHeld) {
     EXPECT_FLOAT_EQ(rig.car.getHandbrake(), 0.1f);
 }
 
+TEST(InputManager, TheLiveKeyboardsPAndVActOncePerPressFromAnyKeyBoundToThem) {
+    // Get in or out bound to E as well: holding either for six frames acts
+    // once, as does V; the held frames show the action in the first only, so
+    // a recording of them replays to the same.
+    Rig rig(controlsFrom("get_in_out = P, E\n"));
+    rig.input.setTogglesOncePerPress(true);
+    const std::uint8_t kE = 0x12;
+    for (int i = 0; i < 6; ++i) rig.platform.keyboard.keyReads.push_back({kInputOk, {Key::V}});
+    rig.platform.keyboard.keyReads.push_back({kInputOk, {}});
+    rig.platform.keyboard.keyReads.push_back({kInputOk, {Key::V}});
+    for (int i = 0; i < 6; ++i) rig.platform.keyboard.keyReads.push_back({kInputOk, {kE}});
+    for (int i = 0; i < 6; ++i) rig.platform.keyboard.keyReads.push_back({kInputOk, {Key::P, kE}});
+    int vFrames = 0, pFrames = 0, toggles = 0;
+    bool driving = true;
+    for (int i = 0; i < 20; ++i) {
+        rig.frame();
+        vFrames += g_keyState[Key::V] == kKeyDown;
+        pFrames += g_keyState[Key::P] == kKeyDown;
+        toggles += rig.input.isDrivingCar() != driving;
+        driving = rig.input.isDrivingCar();
+    }
+    EXPECT_EQ(vFrames, 2);
+    EXPECT_EQ(rig.camera.getMode(), 2);
+    // E then P and E together, never let go in between: one press.
+    EXPECT_EQ(pFrames, 1);
+    EXPECT_EQ(toggles, 1);
+}
+
 TEST(InputManager, TheRescueAndThePreviousCameraActOncePerPress) {
     Rig rig;
     rig.camera.setMode(2);
