@@ -14,10 +14,10 @@ TrialResult runTrialReplay(const TrialReplayOptions& options) {
     ScriptedRunOptions run;
     run.script = options.script;
     run.frames = options.steps;
-    // One frame is one step of the simulation, whatever the frame time a
-    // drawn run would show: a trial's time is counted in whole steps.
-    run.frameTime = kTrialStepSeconds;
-    (void)options.frameTime;
+    // Trials always run in fixed steps: `frames` counts steps, and the frame
+    // time is only that of the drawn frames between them.
+    run.fixedStep = true;
+    run.frameTime = options.frameTime;
     run.graphics = options.graphics;
     run.observers.push_back(&trial);
     if (options.telemetry) {

@@ -1,18 +1,25 @@
 #include "trial/trial_record.h"
 
+#ifndef _WIN32
 #include <fcntl.h>
 #include <unistd.h>
+#endif
 
 #include <cerrno>
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 #include "gfx/files/small_file.h"
 
 namespace {
 
+// A record is a script of fixed steps, and says so first, as every such
+// script does, so that the replay tool takes it as one by itself.
+constexpr std::string_view kFixedStepLine = "#:fixed-step";
 constexpr std::string_view kFirstLine = "# velbrisk trial record";
 
 // Takes the next line (without its line end) off the front of `text`.
@@ -45,7 +52,9 @@ bool wholeNumber(const std::string& text, long long lowest, long long& out) {
 std::string recordText(const TrialRecord& r) {
     char city[17];
     std::snprintf(city, sizeof city, "%016" PRIx64, r.city);
-    std::string text(kFirstLine);
+    std::string text(kFixedStepLine);
+    text += "\n";
+    text += kFirstLine;
     text += "\n# route: " + r.route + "\n# city: " + city +
             "\n# simulation: " + std::to_string(r.simulation) +
             "\n# steps: " + std::to_string(r.steps) + "\n";
@@ -57,7 +66,12 @@ bool parseRecord(std::string_view text, TrialRecord& r, std::string* why) {
         if (why) *why = reason;
         return false;
     };
-    if (takeLine(text) != kFirstLine) return fail("not a trial record (its first line)");
+    std::string_view first = takeLine(text);
+    // The step line may carry blanks after it, as in any script.
+    if (first.substr(0, kFixedStepLine.size()) == kFixedStepLine &&
+        first.find_first_not_of(" \t", kFixedStepLine.size()) == std::string_view::npos)
+        first = takeLine(text);
+    if (first != kFirstLine) return fail("not a trial record (its first line)");
     std::string value;
     if (!headerValue(takeLine(text), "route", r.route)) return fail("no route line");
     if (!headerValue(takeLine(text), "city", value) || value.size() != 16 ||
@@ -75,6 +89,28 @@ bool parseRecord(std::string_view text, TrialRecord& r, std::string* why) {
     return true;
 }
 
+#ifdef _WIN32
+// Without POSIX files (a MinGW build of the tool): the C library writes the
+// new file and the rename replaces the old one.
+bool writeFileReplacing(const std::string& path, std::string_view text, std::string* why) {
+    const std::string fresh = path + ".new";
+    std::FILE* f = std::fopen(fresh.c_str(), "wb");
+    if (!f) {
+        if (why) *why = "cannot create " + fresh;
+        return false;
+    }
+    const bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+    const bool closed = std::fclose(f) == 0;
+    std::error_code error;
+    if (written && closed) std::filesystem::rename(fresh, path, error);
+    if (!written || !closed || error) {
+        std::filesystem::remove(fresh, error);
+        if (why) *why = "cannot write " + path;
+        return false;
+    }
+    return true;
+}
+#else
 bool writeFileReplacing(const std::string& path, std::string_view text, std::string* why) {
     auto fail = [&](const std::string& reason) {
         if (why) *why = reason + ": " + std::strerror(errno);
@@ -124,6 +160,7 @@ bool writeFileReplacing(const std::string& path, std::string_view text, std::str
     }
     return true;
 }
+#endif
 
 bool readRecordFile(const std::string& path, std::string& text, std::string* why) {
     SmallFileRead read = readSmallFile(path, kRecordFileLimit);

@@ -16,7 +16,7 @@ const TrialRecord kRecord{"sprint", 0x0123456789abcdefULL, 1, 741, "0-120 Up\n12
 TEST(TrialRecord, ReadsBackWhatItWrites) {
     const std::string text = recordText(kRecord);
     EXPECT_EQ(text,
-              "# velbrisk trial record\n# route: sprint\n# city: 0123456789abcdef\n"
+              "#:fixed-step\n# velbrisk trial record\n# route: sprint\n# city: 0123456789abcdef\n"
               "# simulation: 1\n# steps: 741\n0-120 Up\n121-130 Up Left\n");
     TrialRecord back;
     ASSERT_TRUE(parseRecord(text, back));
@@ -34,6 +34,7 @@ TEST(TrialRecord, RefusesAHeaderThatIsNotWhole) {
         const char* why;
     } cases[] = {
         {"# velbrisk trial record", "# a script", "not a trial record (its first line)"},
+        {"#:fixed-step\n", "", ""},
         {"# route: sprint", "# route: ", "no route line"},
         {"0123456789abcdef", "0123456789abcdeg", "no city fingerprint line"},
         {"0123456789abcdef", "123", "no city fingerprint line"},
@@ -47,7 +48,8 @@ TEST(TrialRecord, RefusesAHeaderThatIsNotWhole) {
         text.replace(text.find(c.from), c.from.size(), c.to);
         TrialRecord r;
         std::string why;
-        EXPECT_FALSE(parseRecord(text, r, &why)) << c.to;
+        // Only the step line may go: a record without it is still one.
+        EXPECT_EQ(parseRecord(text, r, &why), *c.why == '\0') << c.to;
         EXPECT_EQ(why, c.why) << c.to;
     }
     TrialRecord r;

@@ -23,15 +23,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The recorder's script, one line a step, without what a trial's script
-// does not take: its comment line and each step's frame time (a trial's
-// steps all have the same length).
+// The recorder's script, one line a step, without its comment lines: the
+// record writes its own header.
 std::string stepScript(const std::string& recorded) {
     std::string text;
     readRecordFile(recorded, text);
     static const std::regex comment("^#[^\n]*\n", std::regex::multiline);
-    static const std::regex frameTime(" dt=[^ \n]*");
-    return std::regex_replace(std::regex_replace(text, comment, ""), frameTime, "");
+    return std::regex_replace(text, comment, "");
 }
 
 // Drives one route; the record's text, or empty when the run failed.
@@ -52,9 +50,10 @@ std::string driveRoute(const CityRoutePlan& plan, const Autopilot::Settings& set
         error = "cannot write " + recorded;
         return {};
     }
-    DriveRecorder recorder(file);
+    DriveRecorder recorder(file, true);
     ScriptedRunOptions run;
     run.frames = 60 * 150;  // a run this long has gone wrong
+    run.fixedStep = true;
     run.graphics = GraphicsKind::Null;
     run.pads = &driver;
     run.observers = {&trial, &recorder};
