@@ -31,7 +31,15 @@ class DriveRecorder : public FrameObserver {
     bool close();
 
     void afterStartUp() override { watchMouse(); }
-    void afterFrame(const FrameInfo& frame) override { endFrame(frame.frameTime); }
+    // A paused frame is left out, and what the mouse did in it with it: the
+    // drive replays as if the pause had not been.
+    void afterFrame(const FrameInfo& frame) override {
+        if (frame.paused) {
+            eventCount_ = 0;
+            return;
+        }
+        endFrame(frame.frameTime);
+    }
 
   private:
     class MouseTap;

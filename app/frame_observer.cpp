@@ -10,9 +10,10 @@ void FrameObservers::afterStartUp() {
     for (std::size_t i = 0; i < count_; ++i) observers_[i]->afterStartUp();
 }
 
-void FrameObservers::beginFrame(float frameTime) {
+void FrameObservers::beginFrame(float frameTime, bool paused) {
     ++frame_.number;
     frame_.frameTime = frameTime;
+    frame_.paused = paused;
 }
 
 void FrameObservers::afterInput() {

@@ -140,7 +140,7 @@ void Hud::addReadoutText(int width, int height) {
     const bool driving = g_input ? g_input->isDrivingCar() : true;
     formatSpeed(horizontalSpeed(driving ? static_cast<const SceneObject&>(g_car)
                                         : static_cast<const SceneObject&>(g_walker)),
-                speedText_, sizeof speedText_);
+                speedText_, sizeof speedText_, mph_);
     if (!font_.loaded()) return;
     const ReadoutPlace at = readoutPlace(height);
     // The number large, the unit small beside it.

@@ -15,7 +15,10 @@ class TelemetryWriter : public FrameObserver {
     // The game's globals as the frame routine left them.
     void writeRow(int frame, float frameTime);
 
-    void afterFrame(const FrameInfo& frame) override { writeRow(frame.number, frame.frameTime); }
+    // Nothing moves in a paused frame: it has no row.
+    void afterFrame(const FrameInfo& frame) override {
+        if (!frame.paused) writeRow(frame.number, frame.frameTime);
+    }
 
   private:
     std::FILE* out_;

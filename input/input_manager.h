@@ -8,6 +8,7 @@
 #include "platform/keyboard_and_mouse.h"
 
 class Camera;
+class ScaledMouse;
 class Car;
 class Walker;
 
@@ -58,12 +59,22 @@ class InputManager {
     // rate per second.
     void lookWithPad(float frameTime);
     const PadReading& padReading() const { return padReading_; }
+    // While the game is paused: the keyboard and the pad read into the raw
+    // and action states (and Escape noted), but no key table applied, so
+    // nothing in the game moves or changes.
+    void readKeyboardOnly();
+    // The pad as last read, plugged in or at rest.
+    const PadState& padState() const { return pad_; }
+    // The menu's settings for the mouse look (see Controls), from the next
+    // mouse event on; only when the controls kept the scaling adjustable.
+    void setMouseLook(float settingsSensitivity, bool invert);
     const Controls& controls() const { return controls_; }
     // The window has the focus again: hold the mouse again.
     void onFocusGained();
 
   private:
     void setUpKeyboard();
+    void readRawKeys();
     void setUpMouse();
     void report(Result result, const char* text);
     void applyDrivingKeys();
@@ -82,7 +93,7 @@ class InputManager {
     bool padActionHeld_[kActionCount] = {};
     PadReading padReading_;
     float lookCarried_[2] = {0, 0};
-    std::unique_ptr<InputDevice> scaledMouse_;
+    std::unique_ptr<ScaledMouse> scaledMouse_;
     // The rescue and the previous camera act once per press, not in every
     // frame their key is held.
     bool rescueHeld = false;

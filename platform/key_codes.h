@@ -8,6 +8,7 @@
 namespace Key {
 inline constexpr std::uint8_t Escape = 0x01;
 inline constexpr std::uint8_t Backspace = 0x0E;
+inline constexpr std::uint8_t Tab = 0x0F;
 inline constexpr std::uint8_t Return = 0x1C;
 inline constexpr std::uint8_t P = 0x19;
 inline constexpr std::uint8_t H = 0x23;
@@ -68,4 +69,6 @@ inline constexpr NamedKey kScriptKeys[] = {
     {"PreviousCamera", Key::PreviousCamera},
     {"H", Key::H},
     {"N", Key::N},
+    {"Tab", Key::Tab},
+    {"Return", Key::Return},
 };
