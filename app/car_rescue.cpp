@@ -1,18 +1,15 @@
 #include "app/car_rescue.h"
 
-#include "app/globals.h"
+#include "app/world.h"
 
-void rescueCar() {
+void rescueCar(World& world) {
+    Car& car = world.car;
     const RescueTrail::Place place =
-        g_rescueTrail.takeRescuePlace(g_car.getPosition(), [](const RescueTrail::Place& p) {
-            CollisionBody probe = g_car;
+        world.rescueTrail.takeRescuePlace(car.getPosition(), [&](const RescueTrail::Place& p) {
+            CollisionBody probe = car;
             probe.position = p.position;
             probe.rotation.y = p.yaw;
-            return g_cityMap.footprintClearOfSolids(probe);
+            return world.cityMap.footprintClearOfSolids(probe);
         });
-    g_car.stopAt(place.position, place.yaw);
-}
-
-void noteCarPath() {
-    g_rescueTrail.note({g_car.getPosition(), g_car.getYaw()});
+    car.stopAt(place.position, place.yaw);
 }

@@ -1,12 +1,10 @@
 #pragma once
 
-// The rescue key's part of the frame: the car's own path, kept as it goes,
-// and the way back onto it.
+class World;
 
-// Puts the car, stopped, at the last place it passed at least 15 units from
-// here where its footprint is clear of every solid one, facing the way it
-// faced there; at its start place when there is none. The walker stays.
-void rescueCar();
-
-// Once the frame has moved the car: notes where it is on its path.
-void noteCarPath();
+// The rescue key's part of the frame: puts the player's car, stopped, at the
+// last place of its own path at least 15 units from here where its footprint
+// is clear of every solid one, facing the way it faced there; at its start
+// place when there is none. The walker stays. (The world's step notes the
+// path as the car goes.)
+void rescueCar(World& world);

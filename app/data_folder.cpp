@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "gfx/files/stored_file_name.h"
 #include "platform/program_folder.h"
 
 namespace fs = std::filesystem;
@@ -40,14 +41,14 @@ std::optional<DataFolder> findDataFolder(const DataSearch& s) {
         if (isDataFolder(s.chosen)) return DataFolder{s.chosen, DataOrigin::Chosen};
         return std::nullopt;
     }
+    if (!s.workingFolder.empty() && isDataFolder(s.workingFolder))
+        return DataFolder{s.workingFolder, DataOrigin::WorkingFolder};
     if (!s.programFolder.empty() && !s.besideProgram.empty()) {
         const fs::path beside = (fs::path(s.programFolder) / s.besideProgram).lexically_normal();
         if (isDataFolder(beside.string())) return DataFolder{beside.string(), DataOrigin::BesideProgram};
     }
     if (isInside(s.programFolder, s.buildTree) && isDataFolder(s.sourceData))
         return DataFolder{s.sourceData, DataOrigin::SourceTree};
-    if (!s.workingFolder.empty() && isDataFolder(s.workingFolder))
-        return DataFolder{s.workingFolder, DataOrigin::WorkingFolder};
     return std::nullopt;
 }
 
@@ -69,6 +70,18 @@ std::optional<DataFolder> enterDataFolder(const std::string& chosen) {
     std::error_code ec;
     fs::current_path(found->path, ec);
     if (ec) return std::nullopt;
+    return found;
+}
+
+std::optional<DataFolder> useDataFolder(const std::string& chosen) {
+    auto found = findDataFolder(dataSearchForThisProgram(chosen));
+    if (!found) return std::nullopt;
+    // Made absolute once, so that nothing later depends on where the game
+    // stands; links are kept, so a folder behind one can be swapped too.
+    std::error_code ec;
+    const fs::path absolute = fs::absolute(found->path, ec);
+    if (ec) return std::nullopt;
+    setStoredFileFolder(absolute.lexically_normal().string());
     return found;
 }
 

@@ -30,9 +30,9 @@ struct DataSearch {
 
 // The search order, first match wins:
 //  1. the folder given with --data (nothing else is tried when it is not one);
-//  2. the install's own data beside the program (bin/../share/velbrisk);
-//  3. the source tree's data/, when the program sits in the build tree;
-//  4. the working folder.
+//  2. the working folder: a modder's `cd mytown && velbrisk` plays mytown;
+//  3. the install's own data beside the program (bin/../share/velbrisk);
+//  4. the source tree's data/, when the program sits in the build tree.
 std::optional<DataFolder> findDataFolder(const DataSearch& search);
 
 // The search above for the running program, this build's layout filled in.
@@ -42,6 +42,11 @@ DataSearch dataSearchForThisProgram(const std::string& chosen);
 // its files by the relative names the map files use. Empty when none was
 // found or it could not be entered.
 std::optional<DataFolder> enterDataFolder(const std::string& chosen = {});
+
+// Finds the data folder and reads the game's files by its path from now on
+// (see setStoredFileFolder), without entering it: a folder deleted and put
+// back while the game runs is then the one read. Empty when none was found.
+std::optional<DataFolder> useDataFolder(const std::string& chosen = {});
 
 // Enters a folder for a while and comes back: remembers the working
 // directory it was made in and goes back to it when destroyed, whatever

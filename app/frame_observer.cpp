@@ -6,8 +6,11 @@ bool FrameObservers::add(FrameObserver& observer) {
     return true;
 }
 
-void FrameObservers::afterStartUp() {
-    for (std::size_t i = 0; i < count_; ++i) observers_[i]->afterStartUp();
+void FrameObservers::afterStartUp(const World& world) {
+    for (std::size_t i = 0; i < count_; ++i) {
+        observers_[i]->world_ = &world;
+        observers_[i]->afterStartUp();
+    }
 }
 
 void FrameObservers::beginFrame(float frameTime, bool paused) {

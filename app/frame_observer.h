@@ -3,6 +3,8 @@
 #include <array>
 #include <cstddef>
 
+class World;
+
 // One frame as observers see it: its number (0 for the first frame) and the
 // frame time the loop measured for it, in seconds.
 struct FrameInfo {
@@ -16,7 +18,8 @@ struct FrameInfo {
 // Something that follows the game at fixed points of its run without taking
 // part in it: telemetry, the drive recorder, the replay's screenshots and
 // timings, sound, an overlay. The points come in this order; each says what
-// is settled there. Observers read the game's globals (app/globals.h); they
+// is settled there. Observers read the world they follow through world()
+// (set before afterStartUp) rather than the globals; they
 // change nothing the game reads back, or a replay would no longer match the
 // drive it came from. The game calls them on its own thread, every frame,
 // so nothing here may block or allocate once the run has started.
@@ -60,6 +63,15 @@ class FrameObserver {
     // early when nothing can be drawn). The device is still alive: its back
     // buffer holds this frame.
     virtual void afterFrame(const FrameInfo&) {}
+
+  protected:
+    // The world of the run this observer follows; only valid from
+    // afterStartUp on.
+    const World& world() const { return *world_; }
+
+  private:
+    friend class FrameObservers;
+    const World* world_ = nullptr;
 };
 
 // The game's observers, in the order they are called at each point. A fixed
@@ -73,8 +85,9 @@ class FrameObservers {
     void clear() { count_ = 0; }
     std::size_t size() const { return count_; }
 
-    // Called by the game. beginFrame numbers the frame the others report.
-    void afterStartUp();
+    // Called by the game. afterStartUp hands every observer the world it
+    // follows; beginFrame numbers the frame the others report.
+    void afterStartUp(const World& world);
     void beginFrame(float frameTime, bool paused = false);
     void afterInput();
     void afterCollision();

@@ -42,6 +42,10 @@ struct GameOptions {
     // The pause menu, also one of the observers (the caller keeps it alive);
     // null: Tab does nothing and the game never pauses, as in replays.
     GameMenu* menu = nullptr;
+    // The player's keyboard: a press of P or V acts once, however many
+    // frames it is held. Scripts hold them frame by frame, as they always
+    // have, and a recording holds them in the frames they acted.
+    bool togglesOncePerPress = false;
 };
 
 // The whole run: window, graphics and scene, input, timer, the message loop
@@ -54,7 +58,7 @@ void initWindow(const GameOptions& options);
 Result initGraphics(const GameOptions& options);
 void loadScene();
 void setupLight();
-void createInput(const Controls* controls = nullptr);
+void createInput(const Controls* controls = nullptr, bool togglesOncePerPress = false);
 int initTimer(std::int64_t* lastCount, float* secondsPerTick);
 void renderFrame(float frameTime);
 void shutdown();

@@ -2,8 +2,9 @@
 
 #include <cmath>
 
-#include "app/globals.h"
+#include "app/world.h"
 #include "audio/audio_output.h"
+#include "input/input_manager.h"
 #include "platform/key_codes.h"
 
 namespace {
@@ -23,20 +24,21 @@ void GameSound::afterInput(const FrameInfo&) {
     const bool muteKeyDown = (g_keyState[Key::M] & kKeyDown) != 0;
     if (muteKeyDown && !muteKeyWasDown_) output_.setMuted(!output_.isMuted());
     muteKeyWasDown_ = muteKeyDown;
-    speedBeforeCollision_ = horizontalSpeed(g_car);
+    speedBeforeCollision_ = horizontalSpeed(world().car);
 }
 
 void GameSound::afterCollision(const FrameInfo&) {
-    speedLostInHit_ = speedBeforeCollision_ - horizontalSpeed(g_car);
+    speedLostInHit_ = speedBeforeCollision_ - horizontalSpeed(world().car);
 }
 
 void GameSound::afterSimulation(const FrameInfo& frame) {
     SoundInputs in;
-    readCarAndWalker(g_car, g_walker, in);
-    in.driving = g_input ? g_input->isDrivingCar() : true;
+    const World& w = world();
+    readCarAndWalker(w.car, w.walker, in);
+    in.driving = w.playerInCar();
     in.speedLostInHit = speedLostInHit_;
-    in.eye = g_camera.getEye();
-    in.target = g_camera.getTarget();
+    in.eye = w.camera.getEye();
+    in.target = w.camera.getTarget();
     in.dt = frame.frameTime;
     const ShapedSound shaped = shapeSound(in, memory_);
     memory_ = shaped.memory;

@@ -2,13 +2,15 @@
 
 #include <cstring>
 
-// One translation unit, so the construction order is the order written here.
-Car g_car;
-Walker g_walker;
-SkyDome g_skyDome;
-CityMap g_cityMap;
-Camera g_camera;
-RescueTrail g_rescueTrail;
+// One translation unit, so the construction order is the order written here
+// (the world's members in the order World declares them).
+World g_world;
+Car& g_car = g_world.car;
+Walker& g_walker = g_world.walker;
+SkyDome& g_skyDome = g_world.skyDome;
+CityMap& g_cityMap = g_world.cityMap;
+Camera& g_camera = g_world.camera;
+RescueTrail& g_rescueTrail = g_world.rescueTrail;
 CityReloader g_cityReloader;
 
 Graphics* g_graphics = nullptr;
@@ -25,6 +27,8 @@ void resetGlobals() {
     g_cityMap = CityMap();
     g_camera = Camera();
     g_rescueTrail = RescueTrail();
+    g_world.playerDriver = nullptr;
+    g_world.clearVehicles();
     g_cityReloader = CityReloader();
     delete g_input;
     g_input = nullptr;

@@ -1,29 +1,25 @@
 #pragma once
 
 #include "app/frame_observer.h"
-#include "input/camera.h"
+#include "app/world.h"
 #include "input/input_manager.h"
-#include "map/city_map.h"
 #include "map/city_reloader.h"
-#include "render/sky_dome.h"
-#include "sim/car.h"
-#include "sim/rescue_trail.h"
-#include "sim/walker.h"
 
 class Device;
 class GameMenu;
 class Graphics;
 class Platform;
 
-// The game's fixed cast, built before main in this order and destroyed in
-// the reverse order after it returns.
-extern Car g_car;
-extern Walker g_walker;
-extern SkyDome g_skyDome;
-extern CityMap g_cityMap;
-extern Camera g_camera;
+// The game's world, built before main and destroyed after it returns. Its
+// fixed cast goes by the names it has always had, in the order it is built.
+extern World g_world;
+extern Car& g_car;
+extern Walker& g_walker;
+extern SkyDome& g_skyDome;
+extern CityMap& g_cityMap;
+extern Camera& g_camera;
 // The car's recent path, for the rescue key; its start place is set with the car's.
-extern RescueTrail g_rescueTrail;
+extern RescueTrail& g_rescueTrail;
 
 // Reads the city again while the game runs (F9, --watch); its last result is
 // what the HUD shows.

@@ -48,6 +48,12 @@ float horizontalSpeed(const SceneObject& body) {
     return std::sqrt(v.x * v.x + v.z * v.z);
 }
 
+// The car's own flag stays set once the handbrake has ever been pulled; the
+// label is for the brake acting now.
+bool handbrakeHeld(const Car& car) {
+    return car.getHandbrake() > 0.0f;
+}
+
 }  // namespace
 
 const char* cameraModeName(int mode) {
@@ -70,10 +76,9 @@ void Hud::afterStartUp() {
     Overlay* overlay = g_device ? g_device->overlay() : nullptr;
     if (overlay && font_.loaded())
         overlay->setAtlas(font_.atlas().data(), HudFont::kAtlasWidth, HudFont::kAtlasHeight);
-    lastCameraMode_ = g_camera.getMode();
+    lastCameraMode_ = world().camera.getMode();
     statusSerial_ = statusLineSerial();  // only lines set from now on
-    const bool driving = g_input ? g_input->isDrivingCar() : true;
-    minimap_.centreOn(driving ? g_car.getPosition() : g_walker.getPosition());
+    minimap_.centreOn(world().playerBody().getPosition());
 }
 
 void Hud::afterInput(const FrameInfo& frame) {
@@ -85,8 +90,8 @@ void Hud::afterInput(const FrameInfo& frame) {
 
     cameraNameLeft_ = std::max(0.0f, cameraNameLeft_ - frame.frameTime);
     statusLeft_ = std::max(0.0f, statusLeft_ - frame.frameTime);
-    if (g_camera.getMode() != lastCameraMode_) {
-        lastCameraMode_ = g_camera.getMode();
+    if (world().camera.getMode() != lastCameraMode_) {
+        lastCameraMode_ = world().camera.getMode();
         cameraNameLeft_ = kCameraNameSeconds;
     }
     if (statusLineSerial() != statusSerial_) {
@@ -96,8 +101,7 @@ void Hud::afterInput(const FrameInfo& frame) {
 }
 
 void Hud::afterSimulation(const FrameInfo&) {
-    const bool driving = g_input ? g_input->isDrivingCar() : true;
-    minimap_.follow(driving ? g_car.getPosition() : g_walker.getPosition());
+    minimap_.follow(world().playerBody().getPosition());
 }
 
 MinimapSquare Hud::minimapSquare(int width, int) const {
@@ -124,22 +128,21 @@ static ReadoutPlace readoutPlace(int height) {
 constexpr float kBarWidth = 120;
 
 void Hud::addReadoutShapes(int height) {
-    const bool driving = g_input ? g_input->isDrivingCar() : true;
+    const bool driving = world().playerInCar();
     const ReadoutPlace at = readoutPlace(height);
     batch_.rect(kMargin, at.top, kMargin + 250, at.barBottom + 12, kPanel);
     if (!driving) return;
-    const float throttle = std::clamp(g_car.getThrottle(), 0.0f, 1.0f);
+    const float throttle = std::clamp(world().car.getThrottle(), 0.0f, 1.0f);
     batch_.rect(at.x, at.barTop, at.x + kBarWidth, at.barBottom, kBarBack);
     if (throttle > 0) batch_.rect(at.x, at.barTop, at.x + kBarWidth * throttle, at.barBottom, kThrottle);
     // Without a font the handbrake still shows, as a block beside the bar.
-    if (g_car.isHandbrakeOn() && !font_.loaded())
+    if (handbrakeHeld(world().car) && !font_.loaded())
         batch_.rect(at.x + kBarWidth + 12, at.barTop, at.x + kBarWidth + 32, at.barBottom, kHandbrake);
 }
 
 void Hud::addReadoutText(int width, int height) {
-    const bool driving = g_input ? g_input->isDrivingCar() : true;
-    formatSpeed(horizontalSpeed(driving ? static_cast<const SceneObject&>(g_car)
-                                        : static_cast<const SceneObject&>(g_walker)),
+    const bool driving = world().playerInCar();
+    formatSpeed(horizontalSpeed(world().playerBody()),
                 speedText_, sizeof speedText_, mph_);
     if (!font_.loaded()) return;
     const ReadoutPlace at = readoutPlace(height);
@@ -154,7 +157,7 @@ void Hud::addReadoutText(int width, int height) {
     addLightText(batch_, font_, TextSize::Small, end, baseline, unit);
     if (!driving) {
         addLightText(batch_, font_, TextSize::Small, at.x, at.barBottom, "on foot");
-    } else if (g_car.isHandbrakeOn()) {
+    } else if (handbrakeHeld(world().car)) {
         const float x = at.x + kBarWidth + 12;
         addText(batch_, font_, TextSize::Small, x, at.barBottom, "handbrake", kHandbrake);
     }
@@ -173,9 +176,9 @@ void Hud::build(int width, int height) {
     // the text's soft edges and the fading banners.
     if (minimapShown_) {
         const MinimapSquare square = minimapSquare(width, height);
-        minimap_.addCity(batch_, square, g_cityMap);
-        minimap_.addDot(batch_, square, g_walker.getPosition(), kWalker);
-        minimap_.addArrow(batch_, square, g_car.getPosition(), g_car.getYaw(), kCar);
+        minimap_.addCity(batch_, square, world().cityMap);
+        minimap_.addDot(batch_, square, world().walker.getPosition(), kWalker);
+        minimap_.addArrow(batch_, square, world().car.getPosition(), world().car.getYaw(), kCar);
     }
     if (readoutsShown_) addReadoutShapes(height);
     opaqueCount_ = batch_.size();

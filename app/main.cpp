@@ -30,8 +30,8 @@ struct Outputs {
     std::unique_ptr<TelemetryWriter> telemetryWriter;
 };
 
-// Output files are opened before the game moves into its data folder, so
-// relative names mean where the game was started.
+// Relative names of output files mean where the game was started: the game
+// reads its data by the data folder's path and never leaves that folder.
 std::FILE* openOutput(const char* path, const char* what) {
     std::FILE* f = std::fopen(path, "wb");
     if (!f) std::fprintf(stderr, "velbrisk: cannot write the %s '%s'\n", what, path);
@@ -76,9 +76,9 @@ int main(int argc, char** argv) {
     // A controls file with problems still gives a game: each is named on
     // standard error and its action keeps its default.
     const std::filesystem::path controlsPath = controlsFilePath();
-    bool controlsFound = false;
-    Controls controls = loadControlsFile(controlsPath, controlsFound);
-    const std::string controlsText = describeControlsFile(controlsPath, controlsFound, controls);
+    ControlsFileStatus controlsStatus;
+    Controls controls = loadControlsFile(controlsPath, controlsStatus);
+    const std::string controlsText = describeControlsFile(controlsPath, controlsStatus, controls);
     if (parsed.options.showControls) {
         std::fputs(controlsText.c_str(), stdout);
         return 0;
@@ -95,6 +95,7 @@ int main(int argc, char** argv) {
     options.windowWidth = parsed.options.windowWidth;
     options.windowHeight = parsed.options.windowHeight;
     options.cityReload = {true, parsed.options.watch};
+    options.togglesOncePerPress = true;
     options.fullscreen = parsed.options.fullscreen;
     options.vsync = parsed.options.vsync;
     options.renderScale = parsed.options.renderScale;
@@ -114,7 +115,7 @@ int main(int argc, char** argv) {
         options.observers.add(*outputs.telemetryWriter);
     }
 
-    if (!enterDataFolder(chosenData)) {
+    if (!useDataFolder(chosenData)) {
         std::fprintf(stderr, "velbrisk: no data folder found (maps/ or objets/); give --data\n");
     }
     // Under automated runs a blocking box would hang the run: send boxes to

@@ -46,7 +46,7 @@ int runGame(Platform& platform, const GameOptions& options) {
         shutdown();
         return 1;
     }
-    g_observers.afterStartUp();
+    g_observers.afterStartUp(g_world);
     CityReloadTrigger cityReload(options.cityReload);
     cityReload.afterStartUp();
 

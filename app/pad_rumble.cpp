@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/globals.h"
+#include "app/world.h"
 #include "platform/platform.h"
 
 namespace {
@@ -22,13 +23,13 @@ float groundSpeed(const Car& car) {
 }  // namespace
 
 void PadRumble::afterInput(const FrameInfo&) {
-    speedBeforeCollision_ = groundSpeed(g_car);
+    speedBeforeCollision_ = groundSpeed(world().car);
 }
 
 void PadRumble::afterCollision(const FrameInfo&) {
-    const float lost = speedBeforeCollision_ - groundSpeed(g_car);
+    const float lost = speedBeforeCollision_ - groundSpeed(world().car);
     // On foot the car is not the player's to feel.
-    if (!(lost >= kLeastFeltHit) || !g_platform || (g_input && !g_input->isDrivingCar())) return;
+    if (!(lost >= kLeastFeltHit) || !g_platform || !world().playerInCar()) return;
     g_platform->rumblePad(lost >= kFullRumbleSpeed ? 1.0f : lost / kFullRumbleSpeed,
                           kRumbleMilliseconds);
 }

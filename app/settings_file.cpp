@@ -6,10 +6,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
+#include <sstream>
 #include <vector>
 
 #include "app/user_folders.h"
+#include "gfx/files/small_file.h"
 
 std::filesystem::path settingsFilePath() {
     const std::filesystem::path config = userFolders().config;
@@ -19,16 +20,18 @@ std::filesystem::path settingsFilePath() {
 GameSettings loadSettingsFile(const std::filesystem::path& path, bool& found) {
     found = false;
     if (path.empty()) return {};
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return {};
+    SmallFileRead file = readSmallFile(path.string(), kMaxSettingsFileBytes);
+    if (file.refusal == SmallFileRead::Refusal::Missing) return {};
+    // Something is there, even if it cannot be read: no first start.
     found = true;
-    std::vector<std::string> problems;
-    const GameSettings settings = readSettings(in, path.string(), problems);
-    if (in.bad()) {
-        std::fprintf(stderr, "%s:0: cannot be read; the default settings are used\n",
-                     path.c_str());
+    if (!file.ok()) {
+        std::fprintf(stderr, "%s:0: %s; the default settings are used\n", path.c_str(),
+                     file.reason.c_str());
         return {};
     }
+    std::istringstream in(std::move(file.bytes));
+    std::vector<std::string> problems;
+    const GameSettings settings = readSettings(in, path.string(), problems);
     for (const std::string& p : problems) std::fprintf(stderr, "%s\n", p.c_str());
     return settings;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
@@ -10,9 +11,13 @@
 // no such folder.
 std::filesystem::path settingsFilePath();
 
+// No settings file is near this; anything larger is refused unread.
+inline constexpr std::uintmax_t kMaxSettingsFileBytes = 64 * 1024;
+
 // The settings in `path`, each of its problems written to standard error as
-// "file:line: message"; the defaults when there is no file. `found` tells
-// whether a file was read.
+// "file:line: message"; the defaults when there is no file, or one that
+// cannot be read (a folder, too large...), which is said too. `found` tells
+// whether anything is there.
 GameSettings loadSettingsFile(const std::filesystem::path& path, bool& found);
 
 // Writes the whole file anew beside the old one, then renames it into place,

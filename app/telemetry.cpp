@@ -1,6 +1,6 @@
 #include "app/telemetry.h"
 
-#include "app/globals.h"
+#include "app/world.h"
 
 namespace {
 
@@ -11,7 +11,7 @@ struct Column {
     const char* name;
     bool perWheel;
     bool whole;  // printed as an integer, not a float
-    double (*read)(int frame, float frameTime, int wheel);
+    double (*read)(const World& world, int frame, float frameTime, int wheel);
 };
 
 double f(float v) {
@@ -19,40 +19,66 @@ double f(float v) {
 }
 
 constexpr Column kColumns[] = {
-    {"frame", false, true, [](int frame, float, int) { return double(frame); }},
-    {"dt", false, false, [](int, float dt, int) { return f(dt); }},
+    {"frame", false, true, [](const World&, int frame, float, int) { return double(frame); }},
+    {"dt", false, false, [](const World&, int, float dt, int) { return f(dt); }},
     {"driving", false, true,
-     [](int, float, int) { return g_input && !g_input->isDrivingCar() ? 0.0 : 1.0; }},
-    {"car_x", false, false, [](int, float, int) { return f(g_car.getPosition().x); }},
-    {"car_y", false, false, [](int, float, int) { return f(g_car.getPosition().y); }},
-    {"car_z", false, false, [](int, float, int) { return f(g_car.getPosition().z); }},
-    {"car_yaw", false, false, [](int, float, int) { return f(g_car.getYaw()); }},
-    {"car_vx", false, false, [](int, float, int) { return f(g_car.getVelocity().x); }},
-    {"car_vz", false, false, [](int, float, int) { return f(g_car.getVelocity().z); }},
-    {"car_speed", false, false, [](int, float, int) { return f(g_car.getSpeed()); }},
-    {"car_yaw_rate", false, false, [](int, float, int) { return f(g_car.getYawRate()); }},
-    {"car_throttle", false, false, [](int, float, int) { return f(g_car.getThrottle()); }},
-    {"car_steering", false, false, [](int, float, int) { return f(g_car.getSteeringAngle()); }},
-    {"car_spin", true, false, [](int, float, int w) { return f(g_car.getWheelSpin(w)); }},
+     [](const World& world, int, float, int) { return world.playerInCar() ? 1.0 : 0.0; }},
+    {"car_x", false, false,
+     [](const World& world, int, float, int) { return f(world.car.getPosition().x); }},
+    {"car_y", false, false,
+     [](const World& world, int, float, int) { return f(world.car.getPosition().y); }},
+    {"car_z", false, false,
+     [](const World& world, int, float, int) { return f(world.car.getPosition().z); }},
+    {"car_yaw", false, false,
+     [](const World& world, int, float, int) { return f(world.car.getYaw()); }},
+    {"car_vx", false, false,
+     [](const World& world, int, float, int) { return f(world.car.getVelocity().x); }},
+    {"car_vz", false, false,
+     [](const World& world, int, float, int) { return f(world.car.getVelocity().z); }},
+    {"car_speed", false, false,
+     [](const World& world, int, float, int) { return f(world.car.getSpeed()); }},
+    {"car_yaw_rate", false, false,
+     [](const World& world, int, float, int) { return f(world.car.getYawRate()); }},
+    {"car_throttle", false, false,
+     [](const World& world, int, float, int) { return f(world.car.getThrottle()); }},
+    {"car_steering", false, false,
+     [](const World& world, int, float, int) { return f(world.car.getSteeringAngle()); }},
+    {"car_spin", true, false,
+     [](const World& world, int, float, int w) { return f(world.car.getWheelSpin(w)); }},
     {"car_slip_ratio", true, false,
-     [](int, float, int w) { return f(g_car.getWheelSlipRatio(w)); }},
+     [](const World& world, int, float, int w) { return f(world.car.getWheelSlipRatio(w)); }},
     {"car_slip_angle", true, false,
-     [](int, float, int w) { return f(g_car.getWheelSlipAngle(w)); }},
+     [](const World& world, int, float, int w) { return f(world.car.getWheelSlipAngle(w)); }},
     {"car_fx", true, false,
-     [](int, float, int w) { return f(g_car.getWheelLongitudinalForce(w)); }},
-    {"car_fy", true, false, [](int, float, int w) { return f(g_car.getWheelLateralForce(w)); }},
-    {"walker_x", false, false, [](int, float, int) { return f(g_walker.getPosition().x); }},
-    {"walker_y", false, false, [](int, float, int) { return f(g_walker.getPosition().y); }},
-    {"walker_z", false, false, [](int, float, int) { return f(g_walker.getPosition().z); }},
-    {"walker_yaw", false, false, [](int, float, int) { return f(g_walker.getRotation().y); }},
-    {"walker_pitch", false, false, [](int, float, int) { return f(g_walker.getRotation().x); }},
-    {"camera_mode", false, true, [](int, float, int) { return double(g_camera.getMode()); }},
-    {"eye_x", false, false, [](int, float, int) { return f(g_camera.getEye().x); }},
-    {"eye_y", false, false, [](int, float, int) { return f(g_camera.getEye().y); }},
-    {"eye_z", false, false, [](int, float, int) { return f(g_camera.getEye().z); }},
-    {"target_x", false, false, [](int, float, int) { return f(g_camera.getTarget().x); }},
-    {"target_y", false, false, [](int, float, int) { return f(g_camera.getTarget().y); }},
-    {"target_z", false, false, [](int, float, int) { return f(g_camera.getTarget().z); }},
+     [](const World& world, int, float, int w) {
+         return f(world.car.getWheelLongitudinalForce(w));
+     }},
+    {"car_fy", true, false,
+     [](const World& world, int, float, int w) { return f(world.car.getWheelLateralForce(w)); }},
+    {"walker_x", false, false,
+     [](const World& world, int, float, int) { return f(world.walker.getPosition().x); }},
+    {"walker_y", false, false,
+     [](const World& world, int, float, int) { return f(world.walker.getPosition().y); }},
+    {"walker_z", false, false,
+     [](const World& world, int, float, int) { return f(world.walker.getPosition().z); }},
+    {"walker_yaw", false, false,
+     [](const World& world, int, float, int) { return f(world.walker.getRotation().y); }},
+    {"walker_pitch", false, false,
+     [](const World& world, int, float, int) { return f(world.walker.getRotation().x); }},
+    {"camera_mode", false, true,
+     [](const World& world, int, float, int) { return double(world.camera.getMode()); }},
+    {"eye_x", false, false,
+     [](const World& world, int, float, int) { return f(world.camera.getEye().x); }},
+    {"eye_y", false, false,
+     [](const World& world, int, float, int) { return f(world.camera.getEye().y); }},
+    {"eye_z", false, false,
+     [](const World& world, int, float, int) { return f(world.camera.getEye().z); }},
+    {"target_x", false, false,
+     [](const World& world, int, float, int) { return f(world.camera.getTarget().x); }},
+    {"target_y", false, false,
+     [](const World& world, int, float, int) { return f(world.camera.getTarget().y); }},
+    {"target_z", false, false,
+     [](const World& world, int, float, int) { return f(world.camera.getTarget().z); }},
 };
 
 constexpr int kWheels = 4;
@@ -71,11 +97,11 @@ void TelemetryWriter::writeHeader() {
     std::fputc('\n', out_);
 }
 
-void TelemetryWriter::writeRow(int frame, float frameTime) {
+void TelemetryWriter::writeRow(const World& world, int frame, float frameTime) {
     const char* separator = "";
     for (const Column& c : kColumns) {
         for (int w = 0; w < (c.perWheel ? kWheels : 1); ++w) {
-            const double v = c.read(frame, frameTime, w);
+            const double v = c.read(world, frame, frameTime, w);
             // Integers exactly; floats with the nine digits that give the
             // very 32-bit value back.
             if (c.whole)

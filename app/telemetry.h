@@ -12,12 +12,12 @@ class TelemetryWriter : public FrameObserver {
   public:
     explicit TelemetryWriter(std::FILE* out) : out_(out) {}
     void writeHeader();
-    // The game's globals as the frame routine left them.
-    void writeRow(int frame, float frameTime);
+    // The world as the frame routine left it.
+    void writeRow(const World& world, int frame, float frameTime);
 
     // Nothing moves in a paused frame: it has no row.
     void afterFrame(const FrameInfo& frame) override {
-        if (!frame.paused) writeRow(frame.number, frame.frameTime);
+        if (!frame.paused) writeRow(world(), frame.number, frame.frameTime);
     }
 
   private:

@@ -73,6 +73,7 @@ inline constexpr ActionRow kActions[] = {
     {"toggle_hud", Key::H, {}, Repeat::OncePerPress},
     {"toggle_minimap", Key::N, {}, Repeat::OncePerPress},
     {"quit", Key::Escape, {}, Repeat::OncePerPress},
+    {"reload_city", Key::F9, {}, Repeat::OncePerPress},
     {"menu", Key::Tab, padButtonInput(PadButton::Start), Repeat::OncePerPress},
 };
 inline constexpr int kActionCount = static_cast<int>(std::size(kActions));

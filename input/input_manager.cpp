@@ -8,6 +8,7 @@
 #include "platform/key_codes.h"
 #include "report/message_box.h"
 #include "sim/car.h"
+#include "sim/car_controls.h"
 #include "sim/walker.h"
 
 InputDevice* g_mouse = nullptr;
@@ -19,6 +20,13 @@ bool down(std::uint8_t code) {
     return (g_keyState[code] & kKeyDown) != 0;
 }
 
+// The keys that flip a state each frame they are given: a tap of a few
+// frames would leave it anywhere. The camera keys F1-F8 set a mode, so
+// holding them does no harm.
+bool isToggle(std::uint8_t key) {
+    return key == Key::P || key == Key::V;
+}
+
 // At full deflection the pad's stick steers to the lock and looks around
 // at two radians a second (the walker turns a radian per 500 counts).
 constexpr float kFullLockDegrees = 45.0f;
@@ -26,9 +34,9 @@ constexpr float kLookCountsPerSecond = 1000.0f;
 
 }  // namespace
 
-InputManager::InputManager(KeyboardAndMouse* p, Car& c, Walker& w, Camera& cam,
-                           GameControllers* pads, const Controls& controls)
-    : controls_(controls), pads_(pads), devices(p), car(c), walker(w), camera(cam) {}
+InputManager::InputManager(KeyboardAndMouse* p, Walker& w, Camera& cam, GameControllers* pads,
+                           const Controls& controls)
+    : controls_(controls), pads_(pads), devices(p), walker(w), camera(cam) {}
 
 InputManager::~InputManager() {
     if (scaledMouse_ && g_mouse == scaledMouse_.get()) g_mouse = nullptr;
@@ -122,16 +130,13 @@ void InputManager::readKeyboard() {
     readRawKeys();
     readPad();
     buildActionState();
+    driving_ = DrivingInput{};
     if (drivingCar) {
         applyDrivingKeys();
     } else {
         applyWalkingKeys();
     }
-    if (down(Key::P)) {
-        // Leaving the car lets go of the handbrake: on foot nothing else would.
-        if (drivingCar) car.applyHandbrake(false);
-        drivingCar = !drivingCar;
-    }
+    if (down(Key::P)) drivingCar = !drivingCar;
     quitAsked = down(Key::Escape);
     const bool rescue = down(Key::Backspace);
     if (rescue && !rescueHeld) rescueRequested = true;
@@ -145,21 +150,13 @@ bool InputManager::takeRescueRequest() {
 }
 
 void InputManager::applyDrivingKeys() {
-    if (down(Key::Left)) {
-        car.steer(-1.0f);
-        car.setSteeringHeld(true);
-    }
-    if (down(Key::Right)) {
-        car.steer(1.0f);
-        car.setSteeringHeld(true);
-    }
-    if (down(Key::Up)) {
-        car.adjustThrottle(1.0f);
-        car.setThrottleHeld(true);
-    }
-    if (down(Key::Down)) car.adjustThrottle(-1.0f);
+    driving_.active = true;
+    driving_.left = down(Key::Left);
+    driving_.right = down(Key::Right);
+    driving_.up = down(Key::Up);
+    driving_.down = down(Key::Down);
     // The handbrake acts while right Ctrl is held and lets go as soon as it is not.
-    car.applyHandbrake(down(Key::RControl));
+    driving_.handbrake = down(Key::RControl);
     for (int i = 0; i < 8; ++i) {
         if (down(static_cast<std::uint8_t>(Key::F1 + i))) camera.setMode(i);
     }
@@ -174,16 +171,36 @@ void InputManager::applyDrivingKeys() {
         camera.setMode(mode > 0 && mode <= cycleLimit ? mode - 1 : cycleLimit);
     }
     previousCameraHeld = previous;
-    // The pad's stick and trigger set targets the wheels and the throttle
-    // move toward at the keys' rates; a held key has the last word.
-    if (padReading_.steering && !down(Key::Left) && !down(Key::Right)) {
-        car.steerToward(padReading_.steer * kFullLockDegrees);
-        car.setSteeringHeld(true);
+}
+
+// Each arrow steps the wheels or the throttle from where they stand, the
+// two of a pair one after the other; the pad's stick and trigger set
+// targets the car moves toward at the same rates, and a held key has the
+// last word. The steps are worked out here, so the targets handed on are
+// exactly where the keys take the car.
+bool InputManager::drive(const Car& car, CarControls& out) {
+    if (!driving_.active) return false;
+    out = CarControls{};
+    float steering = car.getSteeringAngle();
+    if (driving_.left) steering = steppedSteering(steering, -1.0f);
+    if (driving_.right) steering = steppedSteering(steering, 1.0f);
+    out.steering = driving_.left || driving_.right;
+    out.steeringTarget = steering;
+    if (padReading_.steering && !out.steering) {
+        out.steering = true;
+        out.steeringTarget = padReading_.steer * kFullLockDegrees;
     }
-    if (padReading_.throttling && !down(Key::Up)) {
-        car.throttleToward(padReading_.throttle);
-        car.setThrottleHeld(true);
+    float throttle = car.getThrottle();
+    if (driving_.up) throttle = steppedThrottle(throttle, 1.0f);
+    if (driving_.down) throttle = steppedThrottle(throttle, -1.0f);
+    out.throttleHeld = driving_.up;
+    if (padReading_.throttling && !driving_.up) {
+        throttle = throttleMovedToward(throttle, padReading_.throttle);
+        out.throttleHeld = true;
     }
+    out.throttle = throttle;
+    out.handbrake = driving_.handbrake;
+    return true;
 }
 
 void InputManager::applyWalkingKeys() {
@@ -239,9 +256,10 @@ float InputManager::padAxis(AxisAction action) const {
 }
 
 // The frame's action state, under the default keys: a bound key counts while
-// it is held, as keys always have; a pad button for an action the game
-// repeats every frame (getting in, the cameras...) counts only in the frame
-// it goes down, so holding it does not toggle the car every frame.
+// it is held, as keys always have (the live keyboard's P and V only in the
+// frame they go down); a pad button for an action the game repeats every
+// frame (getting in, the cameras...) counts only in the frame it goes down,
+// so holding it does not toggle the car every frame.
 void InputManager::buildActionState() {
     std::memset(g_keyState, 0, sizeof g_keyState);
     for (int a = 0; a < kActionCount; ++a) {
@@ -261,7 +279,10 @@ void InputManager::buildActionState() {
         const bool oncePerPress = kActions[a].repeat == Repeat::OncePerPress;
         const bool padActs = oncePerPress ? padHeld && !padActionHeld_[a] : padHeld;
         padActionHeld_[a] = padHeld;
-        if (keyHeld || padActs) g_keyState[key] = kKeyDown;
+        const bool keyActs =
+            togglesOncePerPress_ && isToggle(key) ? keyHeld && !keyActionHeld_[a] : keyHeld;
+        keyActionHeld_[a] = keyHeld;
+        if (keyActs || padActs) g_keyState[key] = kKeyDown;
     }
 
     padReading_ = PadReading{};

@@ -6,10 +6,10 @@
 #include "input/controls.h"
 #include "platform/game_controllers.h"
 #include "platform/keyboard_and_mouse.h"
+#include "sim/car_controls.h"
 
 class Camera;
 class ScaledMouse;
-class Car;
 class Walker;
 
 // The mouse and the keyboard state of the current frame, beside the manager.
@@ -19,9 +19,11 @@ extern std::uint8_t g_keyState[256];
 // Owns the keyboard, the mouse, the pad and the control mode (driving or
 // walking). The application hands it the platform's keyboard-and-mouse and
 // game-controller seams (the pads may be null), the player's controls, and
-// what they drive: the car, the walker and the camera. Set up once at
-// start-up; read once per frame by the frame routine.
-class InputManager {
+// what they move directly: the walker and the camera. The car is not its
+// own: it is the driver of the player's car, and gives that car controls
+// made from the keys and the pad when asked. Set up once at start-up; read
+// once per frame by the frame routine.
+class InputManager : public Driver {
   public:
     // What the pad did this frame that the key state cannot show: the axis
     // values that acted (after the bindings and the dead zone), each only
@@ -31,9 +33,9 @@ class InputManager {
         float steer = 0, throttle = 0, look[2] = {0, 0};  // look: x, y
     };
 
-    InputManager(KeyboardAndMouse* devices, Car& car, Walker& walker, Camera& camera,
+    InputManager(KeyboardAndMouse* devices, Walker& walker, Camera& camera,
                  GameControllers* pads = nullptr, const Controls& controls = Controls::defaults());
-    ~InputManager();
+    ~InputManager() override;
     InputManager(const InputManager&) = delete;
     InputManager& operator=(const InputManager&) = delete;
 
@@ -53,6 +55,11 @@ class InputManager {
     // Reads the keyboard and applies the key tables of the current mode. A
     // read that fails leaves the last key state in place.
     void readKeyboard();
+    // The car's controls from the last keyboard read: what the driving keys
+    // and the pad make of the car as it stands (the arrows step from where
+    // the wheels and the throttle are). None in a read made on foot.
+    bool drive(const Car& car, CarControls& controls) override;
+    bool seated() const override { return drivingCar; }
     // Reads every buffered mouse event and turns the walker with it.
     void readMouse();
     // On foot, the pad's look stick turns the walker as the mouse does, at a
@@ -71,6 +78,10 @@ class InputManager {
     const Controls& controls() const { return controls_; }
     // The window has the focus again: hold the mouse again.
     void onFocusGained();
+    // When set, a key giving get-in-or-out or the next camera acts in the
+    // frame it goes down only (the live keyboard); otherwise in every frame
+    // it is held (scripts and replays).
+    void setTogglesOncePerPress(bool on) { togglesOncePerPress_ = on; }
 
   private:
     void setUpKeyboard();
@@ -91,6 +102,8 @@ class InputManager {
     PadState pad_;
     bool padPlugged_ = false;
     bool padActionHeld_[kActionCount] = {};
+    bool keyActionHeld_[kActionCount] = {};
+    bool togglesOncePerPress_ = false;
     PadReading padReading_;
     float lookCarried_[2] = {0, 0};
     std::unique_ptr<ScaledMouse> scaledMouse_;
@@ -105,7 +118,12 @@ class InputManager {
     KeyboardAndMouse* devices = nullptr;
     bool inputSystem = false;
     InputDevice* keyboard = nullptr;
-    Car& car;
+    // The driving keys and pad of the last read, for drive().
+    struct DrivingInput {
+        bool active = false;
+        bool left = false, right = false, up = false, down = false, handbrake = false;
+    };
+    DrivingInput driving_;
     Walker& walker;
     Camera& camera;
 };

@@ -23,19 +23,20 @@ void takeReadProblems(const MapProblems& read, const char* file, MapProblems& pr
 }  // namespace
 
 MapProblems readCityChecked(CityMap& city, Device* dev, const CityMap::MeshLoader& loader,
-                            bool* everyFileRead) {
+                            bool* everyFileRead, CityChecksWhen checks) {
     MapProblems libraryRead(kListedReadProblems), placementRead(kListedReadProblems),
         solidRead(kListedReadProblems);
     // Every file is read whatever the one before gave: each has its problems.
     const std::int32_t library = city.readLibraryFile(kLibraryFile, dev, &libraryRead, loader);
     const std::int32_t placements = city.readPlacementFile(kPlacementFile, &placementRead);
     const std::int32_t solids = city.readSolidFile(kSolidFile, &solidRead);
-    if (everyFileRead) *everyFileRead = library == kOk && placements == kOk && solids == kOk;
+    const bool allRead = library == kOk && placements == kOk && solids == kOk;
+    if (everyFileRead) *everyFileRead = allRead;
     MapProblems problems;
     takeReadProblems(libraryRead, kLibraryFile, problems);
     takeReadProblems(placementRead, kPlacementFile, problems);
     takeReadProblems(solidRead, kSolidFile, problems);
-    checkCity(city, problems);
+    if (allRead || checks == CityChecksWhen::Always) checkCity(city, problems);
     sortMapProblems(problems);
     return problems;
 }

@@ -18,5 +18,11 @@ inline constexpr std::size_t kListedReadProblems = 500;
 // boxes are the caller's business. `everyFileRead`, when given, says whether
 // each file that is there could be opened and read (the solid-entry file may
 // be missing).
+//
+// `checks` says whether the checks across records still run when a file
+// could not be read: a tool lists everything, but a city that will not be
+// used has nothing more to say.
+enum class CityChecksWhen { Always, EveryFileRead };
 MapProblems readCityChecked(CityMap& city, Device* dev, const CityMap::MeshLoader& loader = {},
-                            bool* everyFileRead = nullptr);
+                            bool* everyFileRead = nullptr,
+                            CityChecksWhen checks = CityChecksWhen::Always);

@@ -36,6 +36,8 @@ std::string reasonFor(const std::string& name, const std::string& opened, std::s
     if (!opened.empty() && reason.size() > tail.size() &&
         reason.compare(reason.size() - tail.size(), tail.size(), tail) == 0) {
         reason.replace(reason.size() - tail.size(), tail.size(), " file");
+    } else if (!opened.empty() && reason.rfind(opened + ": ", 0) == 0) {
+        reason.erase(0, opened.size() + 2);
     } else if (!opened.empty() && reason.rfind(opened, 0) == 0) {
         reason.replace(0, opened.size(), "it");
     }

@@ -7,22 +7,11 @@
 #include <string>
 
 #include "gfx/device.h"
-#include "gfx/files/stored_file_name.h"
+#include "map/map_file.h"
 #include "map/map_files.h"
 #include "report/message_box.h"
 
 namespace {
-
-// Map file names are looked up like the meshes they name (folder separators
-// and letter case as on the game's first platform).
-std::FILE* openMapFile(const char* path, MapProblems* problems) {
-    std::FILE* file = std::fopen(resolveStoredFileName(path).c_str(), "r");
-    if (!file) {
-        reportMapProblem(problems, path, 0,
-                         [] { return std::string("the file cannot be opened"); });
-    }
-    return file;
-}
 
 // A map file the game cannot read is worth telling the player about once;
 // the game still runs, without the part of the city that file would give.
@@ -58,15 +47,9 @@ void CityMap::loadMap(Device* dev) {
 std::int32_t CityMap::readLibraryFile(const char* path, Device* dev, MapProblems* problems,
                                       const MeshLoader& loader) {
     clearLibrary();
-    std::FILE* file = openMapFile(path, problems);
-    if (!file) {
-        showUnreadable(path);
-        return kFail;
-    }
-    FileTextSource source(file);
-    const bool failed = fillLibrary(source, path, dev, problems, loader).readFailed;
-    std::fclose(file);
-    if (failed) {
+    const MapFileText file = openMapFile(path, problems);
+    BufferTextSource source = file.source();
+    if (!file.opened || fillLibrary(source, path, dev, problems, loader).readFailed) {
         clearLibrary();
         showUnreadable(path);
         return kFail;
@@ -76,15 +59,9 @@ std::int32_t CityMap::readLibraryFile(const char* path, Device* dev, MapProblems
 
 std::int32_t CityMap::readPlacementFile(const char* path, MapProblems* problems) {
     clearPlacements();
-    std::FILE* file = openMapFile(path, problems);
-    if (!file) {
-        showUnreadable(path);
-        return kFail;
-    }
-    FileTextSource source(file);
-    const bool failed = fillPlacements(source, path, problems).readFailed;
-    std::fclose(file);
-    if (failed) {
+    const MapFileText file = openMapFile(path, problems);
+    BufferTextSource source = file.source();
+    if (!file.opened || fillPlacements(source, path, problems).readFailed) {
         clearPlacements();
         showUnreadable(path);
         return kFail;
@@ -95,13 +72,12 @@ std::int32_t CityMap::readPlacementFile(const char* path, MapProblems* problems)
 std::int32_t CityMap::readSolidFile(const char* path, MapProblems* problems) {
     clearSolids();
     // Cities from before the file existed have none: that is no problem.
-    std::FILE* file = std::fopen(resolveStoredFileName(path).c_str(), "r");
-    bool failed = false;
-    if (file) {
-        FileTextSource source(file);
+    const MapFileText file = openMapFile(path, problems, MapFileNeed::Optional);
+    BufferTextSource source = file.source();
+    bool failed = !file.opened && !file.missing;
+    if (file.opened) {
         solidFileRead = true;
         failed = fillSolids(source, path, problems).readFailed;
-        std::fclose(file);
     }
     if (failed) {
         clearSolids();

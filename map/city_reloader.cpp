@@ -118,12 +118,19 @@ const CityReloadResult& CityReloader::reload(CityMap& city, Device* dev, std::FI
     // Some hundred kilobytes: built on the heap, beside the city in play.
     auto fresh = std::make_unique<CityMap>();
     bool everyFileRead = false;
-    MapProblems problems = readCityChecked(*fresh, dev, loader, &everyFileRead);
+    MapProblems problems = readCityChecked(*fresh, dev, loader, &everyFileRead,
+                                           CityChecksWhen::EveryFileRead);
     setMessageBoxSink(boxes);
 
-    for (const MapProblem& p : problems)
+    // A file that could not be read leaves the city as it was, and what the
+    // checks find in a city without that file is no news: only the files
+    // themselves are reported then.
+    result_.problemCount = 0;
+    for (const MapProblem& p : problems) {
+        if (!everyFileRead && p.line != 0) continue;
         std::fprintf(report, "%s:%d: %s\n", p.file.c_str(), p.line, p.message.c_str());
-    result_.problemCount = static_cast<int>(problems.size());
+        ++result_.problemCount;
+    }
     result_.replaced = everyFileRead;
 
     std::vector<const Mesh*> unused = std::move(made);
@@ -163,8 +170,7 @@ const CityReloadResult& CityReloader::reload(CityMap& city, Device* dev, std::FI
     } else {
         // Said once: watching waits for the files to change again.
         noteSeen();
-        std::fprintf(report, "city not reloaded: a map file could not be read (see above); "
-                             "the city stays as it was\n");
+        std::fprintf(report, "city not reloaded: the city stays as it was\n");
         showStatusLine("city not reloaded: a map file could not be read");
     }
     return result_;

@@ -58,27 +58,7 @@ bool isBlank(const char* text) {
     return true;
 }
 
-// Walks the fields of a record: each runs up to the next comma, which must be
-// there, the last field's included. What follows the last comma is ignored.
-class FieldCursor {
-  public:
-    explicit FieldCursor(const char* text) : next_(text) {}
-
-    // Copies the next field into `out`; false when no comma ends it.
-    bool next(char (&out)[256]) {
-        const char* comma = std::strchr(next_, ',');
-        if (!comma) return false;
-        // The line itself holds at most 255 characters, so a field fits.
-        const auto n = static_cast<std::size_t>(comma - next_);
-        std::memcpy(out, next_, n);
-        out[n] = '\0';
-        next_ = comma + 1;
-        return true;
-    }
-
-  private:
-    const char* next_;
-};
+using FieldCursor = MapFieldCursor;
 
 enum class IntRead { Ok, NoNumber, OutOfRange };
 
@@ -200,79 +180,35 @@ Check parseSolid(const char* text, SolidRecord& r) {
 // An entry number is an int, read with its range checked: nothing to add.
 void reportNotFinite(MapProblems*, const char*, const SolidRecord&) {}
 
-// The count line, then the records: shared by every map file. `parse` turns a
-// line into a record; `limit` is how many records the container takes.
+// Hands a reader's records to the shared map file reader: `parse` turns a
+// line into a record, which is checked for values that are not finite and
+// handed on once the reader takes it.
 template <typename Record, typename Parse>
 MapTextSummary readRecords(MapTextSource& in, const char* fileName, MapProblems* problems,
                            const std::function<void(const Record&)>& onRecord, Parse parse,
-                           int limit, const char* limitMessage) {
-    MapTextSummary summary;
-    MapLineReader reader(in);
-    MapLine line;
-    if (!reader.next(line)) {
-        summary.readFailed = reader.failed();
-        reportMapProblem(problems, fileName, summary.readFailed ? 0 : 1, [&] {
-            return std::string(summary.readFailed ? "the file could not be read"
-                                                  : "the file is empty");
+                           const MapRecordRules& rules) {
+    Record record;
+    return readMapRecords(
+        in, fileName, problems, rules,
+        [&](const char* text, int line) {
+            record = Record();
+            record.line = line;
+            const Check check = parse(text, record, problems != nullptr);
+            return check.fault == Fault::None ? std::string() : describe(check);
+        },
+        [&] {
+            reportNotFinite(problems, fileName, record);
+            onRecord(record);
         });
-        return summary;
-    }
-    // The count is read up to its line feed, however long the line is.
-    std::string digits;
-    const IntRead count = toInt(line.text, summary.count, &digits);
-    if (count != IntRead::Ok) {
-        summary.count = 0;
-        reportMapProblem(problems, fileName, line.number, [&] {
-            return count == IntRead::NoNumber ? std::string("no number in the count line")
-                                              : "count " + digits + " is out of range";
-        });
-    }
-
-    int accepted = 0;
-    while (reader.next(line)) {
-        if (line.tooLong()) {
-            reportMapProblem(problems, fileName, line.number, [] {
-                return "line longer than " + std::to_string(MapLine::kMaxText) + " characters";
-            });
-            continue;
-        }
-        Record record;
-        record.line = line.number;
-        const Check check = parse(line.text, record, problems != nullptr);
-        if (check.fault != Fault::None) {
-            reportMapProblem(problems, fileName, line.number, [&] { return describe(check); });
-            continue;
-        }
-        ++summary.records;
-        if (accepted >= limit) {
-            reportMapProblem(problems, fileName, line.number,
-                             [&] { return std::string(limitMessage); });
-            continue;
-        }
-        ++accepted;
-        reportNotFinite(problems, fileName, record);
-        onRecord(record);
-    }
-    if (reader.failed()) {
-        summary.readFailed = true;
-        reportMapProblem(problems, fileName, 0,
-                         [] { return std::string("the file could not be read"); });
-    }
-    if (summary.count != summary.records) {
-        reportMapProblem(problems, fileName, 1, [&] {
-            return "count line says " + std::to_string(summary.count) + " but " +
-                   std::to_string(summary.records) + " records follow";
-        });
-    }
-    return summary;
 }
 
 }  // namespace
 
 MapTextSummary readLibraryText(MapTextSource& in, const char* fileName, MapProblems* problems,
                                const std::function<void(const LibraryRecord&)>& onRecord) {
-    // A later record may name the same slot again, so the library takes any
-    // number of records; the slot check keeps them inside its 100 entries.
+    // A later record may name the same slot again (the later one wins), so
+    // a library of 100 slots may be one record longer; the slot check keeps
+    // them inside its 100 entries.
     auto parse = [&](const char* text, LibraryRecord& r, bool wantWarnings) {
         std::string cut;
         const Check check = parseLibrary(text, r, wantWarnings ? &cut : nullptr);
@@ -283,20 +219,22 @@ MapTextSummary readLibraryText(MapTextSource& in, const char* fileName, MapProbl
         }
         return check;
     };
-    return readRecords<LibraryRecord>(in, fileName, problems, onRecord, parse, INT_MAX, "");
+    return readRecords<LibraryRecord>(in, fileName, problems, onRecord, parse,
+                                      {kLibraryRecordsRead, "library records"});
 }
 
 MapTextSummary readPlacementText(MapTextSource& in, const char* fileName, MapProblems* problems,
                                  const std::function<void(const PlacementRecord&)>& onRecord) {
     auto parse = [](const char* text, PlacementRecord& r, bool) { return parsePlacement(text, r); };
-    return readRecords<PlacementRecord>(in, fileName, problems, onRecord, parse, kPlacedEntries,
-                                        "more than 150 placements");
-    static_assert(kPlacedEntries == 150, "the message names the limit");
+    return readRecords<PlacementRecord>(in, fileName, problems, onRecord, parse,
+                                        {kPlacedEntries, "placements"});
 }
 
 MapTextSummary readSolidText(MapTextSource& in, const char* fileName, MapProblems* problems,
                              const std::function<void(const SolidRecord&)>& onRecord) {
-    // An entry named twice is the city's to report, so every record is kept.
+    // An entry named twice is the city's to report, so a record is kept
+    // whatever it names, up to one for each placed entry.
     auto parse = [](const char* text, SolidRecord& r, bool) { return parseSolid(text, r); };
-    return readRecords<SolidRecord>(in, fileName, problems, onRecord, parse, INT_MAX, "");
+    return readRecords<SolidRecord>(in, fileName, problems, onRecord, parse,
+                                    {kPlacedEntries, "solid entries"});
 }

@@ -2,12 +2,16 @@
 
 #include <functional>
 
+#include "map/map_file.h"
 #include "map/map_problem.h"
 #include "map/map_text_source.h"
 
 // The city's capacity: library slots 1..100, and 150 placed copies.
 inline constexpr int kLibrarySlots = 100;
 inline constexpr int kPlacedEntries = 150;
+// A model library file is read up to this many records: one per slot, and
+// one more.
+inline constexpr int kLibraryRecordsRead = 101;
 
 // A well-formed line of the model library file: slot, mesh path, bounding
 // radius, footprint length, footprint width.
@@ -36,19 +40,14 @@ struct SolidRecord {
     int entry = 0;  // 0..149
 };
 
-// What a reader found besides its records.
-struct MapTextSummary {
-    int count = 0;    // the count line's number; 0 when it holds none
-    int records = 0;  // well-formed records handed on
-    bool readFailed = false;
-};
-
 // Read the count line, then every further line as a record of comma-
-// terminated fields, until the end of the text. Each well-formed record goes
-// to `onRecord` in file order; every other line is skipped whole and, when a
-// list is given, reported with its reason. Placement records past the 150th
-// are skipped too. The count does not limit how many records are read. A
-// value that is not finite (nan, inf, 1e39) is read as it is and reported.
+// terminated fields (see map/map_file.h). Each well-formed record goes to
+// `onRecord` in file order; every other line is skipped whole and, when a
+// list is given, reported with its reason. Reading stops after the records
+// the city can hold (kLibraryRecordsRead, kPlacedEntries), and the rest of
+// the file is reported as ignored. The count does not limit how many records
+// are read. A value that is not finite (nan, inf, 1e39) is read as it is and
+// reported.
 MapTextSummary readLibraryText(MapTextSource& in, const char* fileName, MapProblems* problems,
                                const std::function<void(const LibraryRecord&)>& onRecord);
 MapTextSummary readPlacementText(MapTextSource& in, const char* fileName, MapProblems* problems,
@@ -56,6 +55,7 @@ MapTextSummary readPlacementText(MapTextSource& in, const char* fileName, MapPro
 
 // The solid-entry file has the same shape: a count line, then records of one
 // field, a placed entry's index. Indexes outside the placed array are
-// skipped; what the entry holds is for the city to judge.
+// skipped; what the entry holds is for the city to judge. At most
+// kPlacedEntries records are read.
 MapTextSummary readSolidText(MapTextSource& in, const char* fileName, MapProblems* problems,
                              const std::function<void(const SolidRecord&)>& onRecord);

@@ -52,6 +52,7 @@ VELBRISK_TEST_PACKAGES=(
     xdotool             # xdotool: find the game's window, press keys
     jwm                 # a small window manager: fullscreen is its work (tests/e2e/display_keys.sh)
     x11-apps            # xwd: screenshots of the game's window
+    mawk                # awk: columns of telemetry and sound events in the window tests
     libx11-dev          # Xlib for tests/e2e/send_close
     clang               # clang, clang++ for scripts/fuzz
     libclang-rt-14-dev  # libFuzzer and the sanitizer runtimes

@@ -1,5 +1,29 @@
 #include "sim/car.h"
 
+#include "sim/car_controls.h"
+
+float steppedSteering(float degrees, float direction) {
+    degrees = degrees + 10.0f * direction;
+    if (degrees > 45.0f) degrees = 45.0f;
+    if (degrees < -45.0f) degrees = -45.0f;
+    return degrees;
+}
+
+float steppedThrottle(float throttle, float direction) {
+    throttle = throttle + 0.1f * direction;
+    if (throttle > 1.0f) throttle = 1.0f;
+    if (throttle < 0.0f) throttle = 0.0f;
+    return throttle;
+}
+
+float throttleMovedToward(float throttle, float target) {
+    if (target > 1.0f) target = 1.0f;
+    if (!(target > 0.0f)) target = 0.0f;
+    if (throttle < target) return throttle + 0.1f > target ? target : throttle + 0.1f;
+    if (throttle > target) return throttle - 0.15f < target ? target : throttle - 0.15f;
+    return throttle;
+}
+
 Car::Car() {
     velocity = Vector3(0, 0, 0);
     scale = Vector3(1, 1, 1);
@@ -7,9 +31,7 @@ Car::Car() {
 
 // The up arrow opens the throttle a tenth per frame, the down arrow closes it.
 void Car::adjustThrottle(float direction) {
-    throttle = throttle + 0.1f * direction;
-    if (throttle > 1.0f) throttle = 1.0f;
-    if (throttle < 0.0f) throttle = 0.0f;
+    throttle = steppedThrottle(throttle, direction);
 }
 
 // Without the up arrow the throttle falls back by 0.15 per frame.
@@ -20,9 +42,7 @@ void Car::releaseThrottle() {
 
 // Ten degrees per frame up to the 45-degree lock; negative is to the left.
 void Car::steer(float direction) {
-    steeringAngle = steeringAngle + 10.0f * direction;
-    if (steeringAngle > 45.0f) steeringAngle = 45.0f;
-    if (steeringAngle < -45.0f) steeringAngle = -45.0f;
+    steeringAngle = steppedSteering(steeringAngle, direction);
 }
 
 // Without a steering key the wheels come back 20 degrees per frame, and
@@ -61,13 +81,28 @@ void Car::steerToward(float targetDegrees) {
 }
 
 void Car::throttleToward(float target) {
-    if (target > 1.0f) target = 1.0f;
-    if (!(target > 0.0f)) target = 0.0f;
-    if (throttle < target) {
-        throttle = throttle + 0.1f > target ? target : throttle + 0.1f;
-    } else if (throttle > target) {
-        throttle = throttle - 0.15f < target ? target : throttle - 0.15f;
+    throttle = throttleMovedToward(throttle, target);
+}
+
+void driveCar(Driver& driver, Car& car) {
+    CarControls controls;
+    if (!driver.drive(car, controls)) return;
+    car.applyControls(controls);
+    if (!driver.seated()) car.applyHandbrake(false);
+}
+
+// The held flags are only ever set here; the step clears them, so a driver
+// that gives no controls lets the car coast as if no key were held.
+void Car::applyControls(const CarControls& controls) {
+    if (controls.steering) {
+        steerToward(controls.steeringTarget);
+        steeringHeld = true;
     }
+    // Anything outside 0 to 1, or not a number, is held to the nearer end.
+    const float t = controls.throttle;
+    throttle = t > 1.0f ? 1.0f : (t > 0.0f ? t : 0.0f);
+    if (controls.throttleHeld) throttleHeld = true;
+    applyHandbrake(controls.handbrake);
 }
 
 // Pulled a tenth further in every frame the key is held; released at once.

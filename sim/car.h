@@ -3,8 +3,10 @@
 #include "gfx/math/vector3.h"
 #include "render/scene_object.h"
 
-// The player's car: a scene object with a four-wheel vehicle model. The
-// control mapping moves the throttle, steering and handbrake once per frame;
+struct CarControls;
+
+// A car: a scene object with a four-wheel vehicle model. Its driver moves
+// the throttle, steering and handbrake once per frame;
 // simulate() turns them into tyre forces and integrates the body over the
 // frame. Wheels 0 and 1 steer, 2 and 3 are fixed; 0 and 2 share a side.
 //
@@ -18,7 +20,10 @@ class Car : public SceneObject {
 
     Car();
 
-    // Driver controls, called by the control mapping before simulate().
+    // A driver's controls for the coming step (sim/car_controls.h).
+    void applyControls(const CarControls& controls);
+
+    // The single moves the controls are made of, before simulate().
     void adjustThrottle(float direction);
     void releaseThrottle();
     void steer(float direction);

@@ -47,7 +47,20 @@ std::string joined(const std::string& folder, const std::string& name) {
     return folder + "/" + name;
 }
 
+std::string& folderOfStoredFiles() {
+    static std::string folder;
+    return folder;
+}
+
 }  // namespace
+
+void setStoredFileFolder(const std::string& folder) {
+    folderOfStoredFiles() = folder;
+}
+
+const std::string& storedFileFolder() {
+    return folderOfStoredFiles();
+}
 
 std::string resolveStoredFileName(const std::string& storedName) {
     std::string name = storedName;
@@ -63,15 +76,15 @@ std::string resolveStoredFileName(const std::string& storedName) {
         if (!part.empty() && part != ".") parts.push_back(std::move(part));
         start = slash + 1;
     }
-    std::string converted = absolute ? "/" : "";
-    for (std::size_t i = 0; i < parts.size(); ++i) {
-        converted = i == 0 ? converted + parts[i] : joined(converted, parts[i]);
-    }
-    if (converted.empty() || exists(converted)) return converted;
+    if (parts.empty()) return absolute ? "/" : "";
+    const std::string base = absolute ? "/" : storedFileFolder();
+    std::string converted = base;
+    for (const std::string& part : parts) converted = joined(converted, part);
+    if (exists(converted)) return converted;
 
     // Walk down component by component, taking the exact name where it exists
     // and a case-insensitive match where it does not.
-    std::string resolved = absolute ? "/" : "";
+    std::string resolved = base;
     for (const std::string& part : parts) {
         const std::string exact = joined(resolved, part);
         if (part == ".." || exists(exact)) {

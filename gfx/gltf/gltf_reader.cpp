@@ -9,6 +9,7 @@
 #include <optional>
 #include <string_view>
 
+#include "gfx/files/small_file.h"
 #include "gfx/gltf/gltf_accessors.h"
 #include "gfx/gltf/gltf_model.h"
 
@@ -41,23 +42,12 @@ Matrix4 multiply(const Matrix4& a, const Matrix4& b) {
 
 std::optional<std::vector<std::uint8_t>> readSmallRegularFile(const std::string& path,
                                                               std::string& error) {
-    std::error_code ec;
-    if (!fs::is_regular_file(path, ec)) {
-        error = "cannot open " + path;
+    const SmallFileRead file = readSmallFile(path, kMaxFileBytes);
+    if (!file.ok()) {
+        error = describeRefusal(path, file);
         return std::nullopt;
     }
-    const std::uintmax_t size = fs::file_size(path, ec);
-    if (ec || size > kMaxFileBytes) {
-        error = path + " is unreadable or too large";
-        return std::nullopt;
-    }
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-    std::ifstream in(path, std::ios::binary);
-    if (!in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(size))) {
-        error = "cannot read " + path;
-        return std::nullopt;
-    }
-    return bytes;
+    return std::vector<std::uint8_t>(file.bytes.begin(), file.bytes.end());
 }
 
 // The file system tinygltf sees: regular files only, of bounded size, names

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <fstream>
 
+#include "gfx/files/small_file.h"
 #include "gfx/image/dds_decoder.h"
 #include "gfx/image/header_claims.h"
 
@@ -95,24 +96,15 @@ std::optional<ImageData> decodeImage(std::span<const std::uint8_t> bytes, std::s
 }
 
 std::optional<ImageData> loadImageFile(const std::string& path, std::string* error) {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) {
-        fail(error, "cannot open " + path);
-        return std::nullopt;
-    }
-    const std::streamoff size = in.tellg();
-    if (size < 0 || std::uint64_t(size) > kMaxFileBytes) {
-        fail(error, path + ": unreadable or too large");
-        return std::nullopt;
-    }
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-    in.seekg(0);
-    if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) {
-        fail(error, "cannot read " + path);
+    const SmallFileRead file = readSmallFile(path, kMaxFileBytes);
+    if (!file.ok()) {
+        fail(error, describeRefusal(path, file));
         return std::nullopt;
     }
     std::string why;
-    auto img = decodeImage(bytes, &why);
+    auto img = decodeImage(std::span(reinterpret_cast<const std::uint8_t*>(file.bytes.data()),
+                                     file.bytes.size()),
+                           &why);
     if (!img) fail(error, path + ": " + why);
     return img;
 }

@@ -5,10 +5,12 @@
 #include <system_error>
 #include <vector>
 
+#include "gfx/files/small_file.h"
 #include "gfx/xfile/mesh_builder.h"
 #include "gfx/xfile/mszip.h"
 #include "gfx/xfile/x_error.h"
 #include "gfx/xfile/x_header.h"
+#include "gfx/xfile/x_limits.h"
 #include "gfx/xfile/x_object_parser.h"
 
 namespace {
@@ -45,28 +47,12 @@ MeshReadResult readXFile(std::span<const std::uint8_t> bytes) {
 }
 
 MeshReadResult readXFileFromPath(const std::string& path) {
-    MeshReadResult failed;
-    std::error_code error;
-    if (std::filesystem::is_directory(path, error)) {
-        failed.error = path + " is a folder, not a file";
+    const SmallFileRead file = readSmallFile(path, kMaxXFileBytes);
+    if (!file.ok()) {
+        MeshReadResult failed;
+        failed.error = describeRefusal(path, file);
         return failed;
     }
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        failed.error = "cannot open " + path;
-        return failed;
-    }
-    // Read in pieces rather than trusting a size: pipes and special files
-    // have none.
-    std::vector<std::uint8_t> bytes;
-    if (const auto size = std::filesystem::file_size(path, error); !error) bytes.reserve(size);
-    char buffer[1 << 16];
-    while (file.read(buffer, sizeof buffer) || file.gcount() > 0) {
-        bytes.insert(bytes.end(), buffer, buffer + file.gcount());
-    }
-    if (file.bad()) {
-        failed.error = "cannot read " + path;
-        return failed;
-    }
-    return readXFile(bytes);
+    return readXFile(std::span(reinterpret_cast<const std::uint8_t*>(file.bytes.data()),
+                               file.bytes.size()));
 }

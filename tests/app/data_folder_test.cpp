@@ -42,13 +42,16 @@ TEST(DataFolder, FollowsTheDocumentedOrder) {
         // --data wins over everything, and a wrong one is refused outright.
         {"usr/bin", "mytown", "src/data", "src/data", DataOrigin::Chosen},
         {"usr/bin", "mytown", "empty", nullptr, DataOrigin::Chosen},
-        // An install uses its own data from any working folder, moved or not.
-        {"usr/bin", "mytown", "", "usr/share/velbrisk", DataOrigin::BesideProgram},
+        // A modder standing in a town plays it, installed or from the build tree.
+        {"usr/bin", "mytown", "", "mytown", DataOrigin::WorkingFolder},
+        {"src/build/app", "mytown", "", "mytown", DataOrigin::WorkingFolder},
+        {"src/build-old/app", "mytown", "", "mytown", DataOrigin::WorkingFolder},
+        // Elsewhere an install uses its own data, moved or not.
+        {"usr/bin", "empty", "", "usr/share/velbrisk", DataOrigin::BesideProgram},
         {"opt/vb/bin", "empty", "", "opt/vb/share/velbrisk", DataOrigin::BesideProgram},
         // A program in the build tree plays the checkout's data.
-        {"src/build/app", "mytown", "", "src/data", DataOrigin::SourceTree},
+        {"src/build/app", "empty", "", "src/data", DataOrigin::SourceTree},
         // A folder whose name only starts like the build tree is not in it.
-        {"src/build-old/app", "mytown", "", "mytown", DataOrigin::WorkingFolder},
         {"src/build-old/app", "empty", "", nullptr, DataOrigin::Chosen},
     };
     for (const auto& c : cases) {

@@ -55,7 +55,7 @@ void runFrames(benchmark::State& state, const char* scriptText, bool sound = fal
     }
     float mixed[735];
     initWindow(options);
-    g_observers.afterStartUp();
+    g_observers.afterStartUp(g_world);
     std::int64_t last = 0;
     float secondsPerTick = 0;
     initTimer(&last, &secondsPerTick);

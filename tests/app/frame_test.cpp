@@ -16,6 +16,13 @@ namespace {
 
 using Call = RecordingDevice::Call;
 
+// Where the world put its car and its walker in the last recorded frame:
+// how the tests tell them among the draws.
+struct Roles {
+    Matrix car, walker;
+};
+Roles g_recordedRoles;
+
 // The calls of the first frame, as the game made them.
 // `afterStartUp`, when given, runs once the scene is loaded.
 std::vector<Call> recordFirstFrame(RecordingGraphicsLog& log, ScriptedRunResult* result = nullptr,
@@ -29,7 +36,10 @@ std::vector<Call> recordFirstFrame(RecordingGraphicsLog& log, ScriptedRunResult*
         if (afterStartUp) afterStartUp();
         log.device->calls.clear();
     };
-    options.afterFrame = [&](int, float) { calls = log.device->calls; };
+    options.afterFrame = [&](int, float) {
+        calls = log.device->calls;
+        g_recordedRoles = {g_world.car.worldMatrix(), g_world.walker.worldMatrix()};
+    };
     ScriptedRunResult r = runScripted(options);
     if (result) *result = r;
     return calls;
@@ -58,17 +68,16 @@ std::size_t drawsOfObjectAt(const std::vector<Call>& calls, std::size_t world) {
     return drawsBetween(calls, world, next == worlds.end() ? calls.size() : *next);
 }
 
-// Where the car (drawn at twice its size) and the walker (at its own, 10 up)
-// get their world transforms; 0 when they do not. The town's entries stand
-// on the ground at their own size.
+// Where the world's car and walker of the recorded frame get their world
+// transforms; 0 when they do not.
 struct CarAndWalker {
     std::size_t car = 0, walker = 0;
 };
 CarAndWalker findCarAndWalker(const std::vector<Call>& calls) {
     CarAndWalker found;
     for (std::size_t k : worldTransforms(calls)) {
-        if (calls[k].matrix._11 == 2.0f) found.car = k;
-        if (calls[k].matrix._11 == 1.0f && calls[k].matrix._42 == 10.0f) found.walker = k;
+        if (calls[k].matrix == g_recordedRoles.car) found.car = k;
+        if (calls[k].matrix == g_recordedRoles.walker) found.walker = k;
     }
     return found;
 }

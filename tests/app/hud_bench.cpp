@@ -49,7 +49,7 @@ void BM_HudCostPerDrawnFrame(benchmark::State& state) {
         resetGlobals();
         return state.SkipWithError("no OpenGL device");
     }
-    g_observers.afterStartUp();
+    g_observers.afterStartUp(g_world);
     std::int64_t last = 0;
     float secondsPerTick = 0;
     initTimer(&last, &secondsPerTick);

@@ -114,6 +114,18 @@ TEST(Hud, WithTheHudHiddenThePictureIsUnchangedPixelForPixel) {
     EXPECT_EQ(differingPixels(plain.frames[1], later.frames[1]), 0);
 }
 
+TEST(Hud, TheHandbrakeShowsWhileItActsAndGoesWhenLetGo) {
+    // Pulled for six frames in a parked car, which stays where it is: once
+    // let go, the picture is that of a run that never pulled it.
+    Hud plainHud;
+    const HudRun plain = play("0-5 F1\n", 320, &plainHud, {3, 310});
+    Hud pulledHud;
+    const HudRun pulled = play("0-5 F1 RControl\n", 320, &pulledHud, {3, 310});
+    ASSERT_EQ(pulled.frames.size(), 2u);
+    EXPECT_GT(differingPixels(plain.frames[0], pulled.frames[0]), 50);  // the label
+    EXPECT_EQ(differingPixels(plain.frames[1], pulled.frames[1]), 0);
+}
+
 TEST(Hud, HAndNToggleOncePerPressHoweverLongTheyAreHeld) {
     Hud hud;
     play("0-30 H\n10-12 N\n20 N\n", 40, &hud);

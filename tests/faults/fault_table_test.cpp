@@ -34,6 +34,7 @@ const std::string kNoObject = "Impossible de trouver l'Objet";
 const std::string kNoTexture = "Impossible de trouver le fichier de texture.";
 const std::string kNoLibrary = "Impossible d'ouvrir le fichier maps/city.ldo";
 const std::string kNoPlacements = "Impossible d'ouvrir le fichier maps/city.map";
+const std::string kNoSolids = "Impossible d'ouvrir le fichier maps/city.solid";
 
 enum class Damage {
     Missing,
@@ -312,7 +313,10 @@ std::vector<FaultRow> faultRows() {
     const std::map<std::string, int> nothingFound = {
         {kNoObject, 3}, {kNoLibrary, 1}, {kNoPlacements, 1}};
     rows.push_back({"DataFolderMissing", "", Damage::Missing, nothingFound});
-    rows.push_back({"DataFolderUnreadable", "", Damage::Unreadable, nothingFound});
+    // The solid-entry file may be missing, but one that cannot be looked at is said.
+    std::map<std::string, int> nothingReadable = nothingFound;
+    nothingReadable[kNoSolids] = 1;
+    rows.push_back({"DataFolderUnreadable", "", Damage::Unreadable, nothingReadable});
     rows.push_back(
         {"MapsFolderMissing", "maps", Damage::Missing, {{kNoLibrary, 1}, {kNoPlacements, 1}}});
     rows.push_back({"ObjectsFolderIsAFile", "objets", Damage::FileInPlace, {{kNoObject, 13}}});

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <deque>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -118,12 +119,14 @@ struct Rig {
     Camera camera;
     InputManager input;
     explicit Rig(const Controls& controls = Controls::defaults())
-        : input(&platform, car, walker, camera, &pad, controls) {
+        : input(&platform, walker, camera, &pad, controls) {
         input.createDevices();
         platform.keyboard.acquires = platform.mouse.acquires = 0;
     }
+    // As the game's frame: the keys, then what they make of the car.
     void frame() {
         input.readKeyboard();
+        driveCar(input, car);
         input.readMouse();
     }
 };
@@ -238,6 +241,34 @@ TEST(InputManager, PadButtonsForRepeatedKeysActOncePerPressHeldOnesWhileHeld) {
     EXPECT_FLOAT_EQ(rig.car.getHandbrake(), 0.1f);
 }
 
+TEST(InputManager, TheLiveKeyboardsPAndVActOncePerPressFromAnyKeyBoundToThem) {
+    // Get in or out bound to E as well: holding either for six frames acts
+    // once, as does V; the held frames show the action in the first only, so
+    // a recording of them replays to the same.
+    Rig rig(controlsFrom("get_in_out = P, E\n"));
+    rig.input.setTogglesOncePerPress(true);
+    const std::uint8_t kE = 0x12;
+    for (int i = 0; i < 6; ++i) rig.platform.keyboard.keyReads.push_back({kInputOk, {Key::V}});
+    rig.platform.keyboard.keyReads.push_back({kInputOk, {}});
+    rig.platform.keyboard.keyReads.push_back({kInputOk, {Key::V}});
+    for (int i = 0; i < 6; ++i) rig.platform.keyboard.keyReads.push_back({kInputOk, {kE}});
+    for (int i = 0; i < 6; ++i) rig.platform.keyboard.keyReads.push_back({kInputOk, {Key::P, kE}});
+    int vFrames = 0, pFrames = 0, toggles = 0;
+    bool driving = true;
+    for (int i = 0; i < 20; ++i) {
+        rig.frame();
+        vFrames += g_keyState[Key::V] == kKeyDown;
+        pFrames += g_keyState[Key::P] == kKeyDown;
+        toggles += rig.input.isDrivingCar() != driving;
+        driving = rig.input.isDrivingCar();
+    }
+    EXPECT_EQ(vFrames, 2);
+    EXPECT_EQ(rig.camera.getMode(), 2);
+    // E then P and E together, never let go in between: one press.
+    EXPECT_EQ(pFrames, 1);
+    EXPECT_EQ(toggles, 1);
+}
+
 TEST(InputManager, TheRescueAndThePreviousCameraActOncePerPress) {
     Rig rig;
     rig.camera.setMode(2);
@@ -284,6 +315,64 @@ TEST(InputManager, MouseSensitivityScalesTheLookAndCarriesWhatRoundingLeaves) {
     rig.frame();
     // 12.5 counts twice: 25 in all, half a tenth of a radian.
     EXPECT_NEAR(rig.walker.getRotation().y, 0.05f, 1e-6f);
+}
+
+// The car's controls as the keys and the pad give them must take the car
+// exactly where the key table's single moves always took it: each arrow a
+// step from where the wheels and the throttle stand, the pad's targets only
+// without the keys of their pair, and every mix of the two.
+TEST(InputManager, ControlsTakeTheCarWhereTheSingleMovesDid) {
+    Rig rig;
+    rig.pad.plugged = true;
+    Car moved;  // by the single moves, from the same key state and pad reading
+    std::mt19937 random(7);
+    const std::uint8_t keys[] = {Key::Left, Key::Right, Key::Up, Key::Down, Key::RControl};
+    auto down = [](std::uint8_t code) { return (g_keyState[code] & kKeyDown) != 0; };
+    FakeDevice::KeyRead read{kInputOk, {}};
+    for (int frame = 0; frame < 3000; ++frame) {
+        // Held for a few frames at a time, so the throttle opens far enough
+        // for every mix to matter.
+        if (frame % 6 == 0) {
+            read.down.clear();
+            for (std::uint8_t key : keys)
+                if (random() % 3 == 0) read.down.push_back(key);
+            const float axes[] = {-1.0f, -0.6f, -0.25f, 0.0f, 0.3f, 0.77f, 1.0f};
+            for (PadAxis a : {PadAxis::LeftX, PadAxis::RightTrigger, PadAxis::LeftTrigger})
+                rig.pad.state.axes[static_cast<int>(a)] = axes[random() % 7];
+        }
+        rig.platform.keyboard.keyReads = {read};
+        rig.frame();
+
+        const InputManager::PadReading& pad = rig.input.padReading();
+        if (down(Key::Left)) moved.steer(-1.0f), moved.setSteeringHeld(true);
+        if (down(Key::Right)) moved.steer(1.0f), moved.setSteeringHeld(true);
+        if (down(Key::Up)) moved.adjustThrottle(1.0f), moved.setThrottleHeld(true);
+        if (down(Key::Down)) moved.adjustThrottle(-1.0f);
+        moved.applyHandbrake(down(Key::RControl));
+        if (pad.steering && !down(Key::Left) && !down(Key::Right))
+            moved.steerToward(pad.steer * 45.0f), moved.setSteeringHeld(true);
+        if (pad.throttling && !down(Key::Up))
+            moved.throttleToward(pad.throttle), moved.setThrottleHeld(true);
+
+        rig.car.simulate(1.0f / 60.0f);
+        moved.simulate(1.0f / 60.0f);
+        ASSERT_EQ(rig.car.getThrottle(), moved.getThrottle()) << "frame " << frame;
+        ASSERT_EQ(rig.car.getSteeringAngle(), moved.getSteeringAngle()) << "frame " << frame;
+        ASSERT_EQ(rig.car.getHandbrake(), moved.getHandbrake()) << "frame " << frame;
+        ASSERT_EQ(rig.car.getPosition(), moved.getPosition()) << "frame " << frame;
+    }
+}
+
+// On foot the keys give the car nothing: it coasts as it was left.
+TEST(InputManager, OnFootTheCarGetsNoControls) {
+    Rig rig;
+    rig.platform.keyboard.keyReads = {{kInputOk, {Key::P}}, {kInputOk, {Key::Up}}};
+    rig.frame();
+    ASSERT_FALSE(rig.input.isDrivingCar());
+    rig.input.readKeyboard();
+    CarControls controls;
+    EXPECT_FALSE(rig.input.drive(rig.car, controls));
+    EXPECT_FALSE(rig.input.seated());
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "map/city_map.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -317,6 +318,52 @@ TEST(CityMapFiles, ToolsLearnWhichFileIsMissing) {
     EXPECT_EQ(problems[0].file, "maps/city.map");
     EXPECT_EQ(problems[0].line, 0);
     EXPECT_EQ(problems[0].message, "the file cannot be opened");
+}
+
+// Something other than a map file in a map file's place is refused before
+// it is read, whichever of the three it is: a problem of the file as a whole
+// naming it and saying what stands there, and the usual box.
+TEST(CityMapFiles, WhatIsNoMapFileIsRefusedUnreadAndSaidSo) {
+    const struct {
+        const char* name;
+        void (*make)(const std::filesystem::path&);
+        const char* message;
+    } damages[] = {
+        {"folder", [](const std::filesystem::path& p) { std::filesystem::create_directories(p); },
+         "not a file but a folder"},
+        {"pipe", [](const std::filesystem::path& p) { ::mkfifo(p.c_str(), 0644); },
+         "not a file but a pipe"},
+        {"sparse gigabyte",
+         [](const std::filesystem::path& p) {
+             std::ofstream(p) << "1\n";
+             std::filesystem::resize_file(p, 1ull << 30);
+         },
+         "larger than such a file can be (1024 MB, at most 1 MB)"},
+    };
+    for (const auto& damage : damages) {
+        for (const char* file : {"maps/city.ldo", "maps/city.map", "maps/city.solid"}) {
+            SCOPED_TRACE(std::string(damage.name) + " as " + file);
+            TempFolder folder;
+            ScopedWorkingDirectory cwd(folder.path());
+            std::filesystem::create_directories("maps");
+            damage.make(file);
+            CapturedBoxes boxes;
+            auto map = std::make_unique<CityMap>();
+            MapProblems problems;
+            const std::string name = file;
+            const std::int32_t read =
+                name == "maps/city.ldo"   ? map->readLibraryFile(file, nullptr, &problems)
+                : name == "maps/city.map" ? map->readPlacementFile(file, &problems)
+                                          : map->readSolidFile(file, &problems);
+            EXPECT_EQ(read, kFail);
+            ASSERT_EQ(problems.size(), 1u);
+            EXPECT_EQ(problems[0].file, file);
+            EXPECT_EQ(problems[0].line, 0);
+            EXPECT_EQ(problems[0].message, damage.message);
+            ASSERT_EQ(g_boxes.size(), 1u);
+            EXPECT_EQ(g_boxes[0].text, std::string("Impossible d'ouvrir le fichier ") + file);
+        }
+    }
 }
 
 TEST(CityMapFiles, AFileReadsLikeTheSameTextInMemory) {

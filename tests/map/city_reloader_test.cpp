@@ -121,10 +121,11 @@ TEST(CityReloader, KeepsTheCityWhenAMapFileCannotBeOpened) {
     ASSERT_EQ(f.city->getPlacedCount(), 2);
     EXPECT_EQ(f.city->getPlacedEntry(0).getMesh(), a);
     EXPECT_EQ(f.city->getPlacedEntry(1).getPosition().x, 10.0f);
-    const std::string report = f.report.text();
-    EXPECT_NE(report.find("maps/city.map:0: the file cannot be opened\n"), std::string::npos)
-        << report;
-    EXPECT_NE(report.find("city not reloaded"), std::string::npos) << report;
+    // The file, then what became of the city: nothing of what a city
+    // without its placements would show.
+    EXPECT_EQ(f.report.text(),
+              "maps/city.map:0: the file cannot be opened\n"
+              "city not reloaded: the city stays as it was\n");
     EXPECT_STREQ(statusLineText(), "city not reloaded: a map file could not be read");
     // Said once: nothing changed since.
     EXPECT_FALSE(f.reloader.filesChanged());

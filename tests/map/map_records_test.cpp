@@ -8,6 +8,7 @@
 
 #include "gfx/device.h"
 #include "map/city_map.h"
+#include "map/map_records.h"
 
 namespace {
 
@@ -274,14 +275,61 @@ TEST(MapReader, APlacementOfAnEmptySlotKeepsItsPlaceButIsNotActive) {
               (std::vector<std::string>{"maps/city.map:3: library slot 12 is empty"}));
 }
 
-TEST(MapReader, PlacementsPastTheHundredAndFiftiethAreSkipped) {
+// Each file is read up to the records the city can hold, and no further:
+// the first record past them is named once and the rest of the file is not
+// read, bad lines included.
+TEST(MapReader, ReadingStopsAtTheRecordsTheCityHolds) {
+    auto records = [](int count, int n, const std::string& line) {
+        std::string text = std::to_string(count) + "\n";
+        for (int k = 0; k < n; ++k) text += line;
+        return text + "no commas past the end\n";
+    };
+    using Reader = MapTextSummary (*)(MapTextSource&, const char*, MapProblems*, int& taken);
+    const struct {
+        const char* name;
+        Reader read;
+        int limit;
+        std::string text;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {"placements",
+         [](MapTextSource& in, const char* f, MapProblems* p, int& taken) {
+             return readPlacementText(in, f, p, [&](const PlacementRecord&) { ++taken; });
+         },
+         kPlacedEntries, records(152, 152, "1,0,0,0,0,\n"),
+         {"f:152: more than 150 placements: the rest of the file is ignored"}},
+        {"library",
+         [](MapTextSource& in, const char* f, MapProblems* p, int& taken) {
+             return readLibraryText(in, f, p, [&](const LibraryRecord&) { ++taken; });
+         },
+         kLibraryRecordsRead, records(101, 103, "1,a.x,1,1,1,\n"),
+         {"f:103: more than 101 library records: the rest of the file is ignored"}},
+        {"solid entries, the count too small",
+         [](MapTextSource& in, const char* f, MapProblems* p, int& taken) {
+             return readSolidText(in, f, p, [&](const SolidRecord&) { ++taken; });
+         },
+         kPlacedEntries, records(3, 200, "7,\n"),
+         {"f:152: more than 150 solid entries: the rest of the file is ignored",
+          "f:1: count line says 3 but 150 or more records follow"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        BufferTextSource source(c.text);
+        MapProblems problems;
+        int taken = 0;
+        const MapTextSummary summary = c.read(source, "f", &problems, taken);
+        EXPECT_EQ(taken, c.limit);
+        EXPECT_EQ(summary.records, c.limit);
+        std::vector<std::string> lines;
+        for (const MapProblem& p : problems)
+            lines.push_back(p.file + ":" + std::to_string(p.line) + ": " + p.message);
+        EXPECT_EQ(lines, c.expected);
+    }
+    // The city keeps the first 150 placements.
     ReadCity city;
     city.library("1\n1,a.x,1,1,1,\n").placements(placementsText(152, 152));
     EXPECT_EQ(city.filledPlacements(), kPlacedEntries);
     EXPECT_FLOAT_EQ(city.map->getPlacedEntry(149).getPosition().x, 149);
-    EXPECT_EQ(city.problemLines(),
-              (std::vector<std::string>{"maps/city.map:152: more than 150 placements",
-                                        "maps/city.map:153: more than 150 placements"}));
 }
 
 TEST(MapReader, AModelWhoseMeshFailedStillGivesItsCopiesTheirSizes) {

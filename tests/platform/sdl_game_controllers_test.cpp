@@ -118,7 +118,7 @@ PadRun runWithPad(const std::string& script, int frames,
         options.afterStartUp = [&](ScriptedPlatform&) { recorder.watchMouse(); };
         options.afterFrame = [&](int frame, float dt) {
             recorder.endFrame(dt);
-            telemetry.writeRow(frame, dt);
+            telemetry.writeRow(g_world, frame, dt);
             run.steering.push_back(g_car.getSteeringAngle());
             run.throttle.push_back(g_car.getThrottle());
             run.driving.push_back(g_input->isDrivingCar());
@@ -151,7 +151,7 @@ std::string replayTelemetry(const std::string& recording, int frames) {
         auto script = InputScript::parse(recording, error);
         EXPECT_TRUE(script) << error;
         if (script) options.script = *script;
-        options.afterFrame = [&](int frame, float dt) { telemetry.writeRow(frame, dt); };
+        options.afterFrame = [&](int frame, float dt) { telemetry.writeRow(g_world, frame, dt); };
         runScripted(options);
     }
     std::fclose(f);

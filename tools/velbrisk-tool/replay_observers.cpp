@@ -6,12 +6,13 @@
 #include <utility>
 
 #include "app/globals.h"
+#include "app/world.h"
 #include "gfx/gl/gl_finish.h"
 #include "gfx/image/image_file.h"
 
 void LoadErrorReport::afterStartUp() {
     const std::pair<const char*, const SceneObject*> objects[] = {
-        {"car", &g_car}, {"walker", &g_walker}, {"sky", &g_skyDome}};
+        {"car", &world().car}, {"walker", &world().walker}, {"sky", &world().skyDome}};
     for (const auto& [name, object] : objects)
         for (const std::string& error : object->getLoadErrors())
             std::fprintf(stderr, "replay: %s: %s\n", name, error.c_str());
@@ -35,14 +36,14 @@ void DrawnFrameTimer::Stop::afterFrame(const FrameInfo&) {
     timer->seconds_.push_back(
         std::chrono::duration<double>(Clock::now() - timer->frameStart_).count());
     if (const FrameDrawWork* work = g_device->lastFrameWork()) timer->lastWork_ = *work;
-    timer->cityDrawn_.push_back(g_cityMap.getDrawnCount());
+    timer->cityDrawn_.push_back(world().cityMap.getDrawnCount());
 }
 
 void DrawnFrameTimer::Restart::afterStartUp() {
     if (g_device) waitForGlDrawing();
-    const int n = std::min(g_cityMap.getPlacedCount(), kPlacedEntries);
+    const int n = std::min(world().cityMap.getPlacedCount(), kPlacedEntries);
     timer->cityPlaced_ = 0;
-    for (int k = 0; k < n; ++k) timer->cityPlaced_ += g_cityMap.isPlacedActive(k);
+    for (int k = 0; k < n; ++k) timer->cityPlaced_ += world().cityMap.isPlacedActive(k);
     timer->frameStart_ = Clock::now();
 }
 

@@ -6,6 +6,7 @@
 #include <sstream>
 #include <string>
 
+#include "app/globals.h"
 #include "app/telemetry.h"
 #include "platform/key_codes.h"
 #include "tests/app/test_support.h"
@@ -254,7 +255,7 @@ TEST(Replay, TelemetryMatchesTheGamesOwnFrameRoutineDrivenDirectly) {
     ASSERT_NE(out, nullptr);
     TelemetryWriter telemetry(out);
     telemetry.writeHeader();
-    options.afterFrame = [&](int frame, float dt) { telemetry.writeRow(frame, dt); };
+    options.afterFrame = [&](int frame, float dt) { telemetry.writeRow(g_world, frame, dt); };
     const ScriptedRunResult r = runScripted(options);
     std::fclose(out);
     EXPECT_EQ(r.framesRun, 121);
