@@ -103,7 +103,13 @@ GameMenu::~GameMenu() {
 }
 
 void GameMenu::afterStartUp() {
-    // Made once; no ImGui call happens again until something is shown.
+    renderer_ = g_device ? g_device->uiRenderer() : nullptr;
+}
+
+// Made at the first picture shown, not at start-up: a game nobody pauses
+// never builds the font or compiles the toolkit's shader.
+bool GameMenu::makeContext() {
+    if (context_) return true;
     context_ = ImGui::CreateContext();
     ImGui::SetCurrentContext(context_);
     ImGuiIO& io = ImGui::GetIO();
@@ -127,15 +133,12 @@ void GameMenu::afterStartUp() {
         io.FontGlobalScale = 1.5f;
     }
     io.Fonts->Build();
-    renderer_ = g_device ? g_device->uiRenderer() : nullptr;
+    return true;
 }
 
 bool GameMenu::startUi() {
     if (uiStarted_) return true;
-    if (uiFailed_ || !renderer_ || !context_ || !g_platform) return false;
-    ImGui::SetCurrentContext(context_);
-    // Made at the first picture shown, not at start-up: a game nobody
-    // pauses never compiles the toolkit's shader.
+    if (uiFailed_ || !renderer_ || !g_platform || !makeContext()) return false;
     uiStarted_ = renderer_->startUi() && g_platform->startUi();
     if (!uiStarted_) {
         std::fprintf(stderr, "menu: the toolkit could not start; the menu works unseen\n");

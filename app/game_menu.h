@@ -51,14 +51,19 @@ class GameMenu : public FrameObserver {
     // Lets go of ImGui's backends and context; before the device goes.
     void stop();
 
-  private:
+    // What Tab does, for the benchmark: open pauses, close resumes.
     void open();
     void close();
+    // Goes straight to the settings page (the benchmark's fullest page).
+    void showSettingsPage() { model_.activate(static_cast<int>(MainRow::Settings), inForce_); }
+
+  private:
     void readMenuKeys(float frameTime);
     void handle(MenuOutcome outcome, const GameSettings& before);
     void apply(const GameSettings& before);
     void save();
     void dismissCard();
+    bool makeContext();
     bool startUi();
     void drawMenu();
     void drawMainPage();
