@@ -16,8 +16,9 @@
 // game runs. It follows the game as a frame observer.
 class DriveRecorder : public FrameObserver {
   public:
-    // Takes over `out` (closed by close() or the destructor).
-    explicit DriveRecorder(std::FILE* out);
+    // Takes over `out` (closed by close() or the destructor). A drive of the
+    // fixed-step mode is written a line a step, and its first line says so.
+    explicit DriveRecorder(std::FILE* out, bool fixedStep = false);
     ~DriveRecorder() override;
     DriveRecorder(const DriveRecorder&) = delete;
     DriveRecorder& operator=(const DriveRecorder&) = delete;
@@ -33,12 +34,12 @@ class DriveRecorder : public FrameObserver {
     void afterStartUp() override { watchMouse(); }
     // A paused frame is left out, and what the mouse did in it with it: the
     // drive replays as if the pause had not been.
-    void afterFrame(const FrameInfo& frame) override {
-        if (frame.paused) {
+    void afterStep(const FrameInfo& step) override {
+        if (step.paused) {
             eventCount_ = 0;
             return;
         }
-        endFrame(frame.frameTime);
+        endFrame(step.frameTime);
     }
 
   private:
@@ -52,6 +53,7 @@ class DriveRecorder : public FrameObserver {
     static constexpr std::size_t kLineRoom = 1024;
 
     std::FILE* out_;
+    bool fixedStep_ = false;
     bool failed_ = false;
     int frame_ = 0;
     MouseEvent events_[kMouseBufferSize] = {};

@@ -427,6 +427,8 @@ void GameMenu::drawSettingsPage() {
     }
     if (!saveProblem_.empty()) {
         ImGui::TextWrapped("Not kept: %s", saveProblem_.c_str());
+    } else if (model_.selected() == static_cast<int>(SettingRowId::FixedStep)) {
+        ImGui::TextDisabled("The step is chosen at start: from the next start on");
     } else {
         ImGui::TextDisabled("Left / Right change; kept in the settings file");
     }

@@ -52,6 +52,7 @@ int main(int argc, char** argv) {
     defaults.fullscreen = stored.fullscreen;
     defaults.vsync = stored.vsync;
     defaults.renderScale = stored.renderScale;
+    defaults.fixedStep = stored.fixedStep;
     const ParsedCommandLine parsed =
         parseCommandLine(argc, argv, std::cout, std::cerr, defaults);
     if (parsed.exitStatus) return *parsed.exitStatus;
@@ -61,6 +62,7 @@ int main(int argc, char** argv) {
     inForce.fullscreen = parsed.options.fullscreen;
     inForce.vsync = parsed.options.vsync;
     inForce.renderScale = parsed.options.renderScale;
+    inForce.fixedStep = parsed.options.fixedStep;
     const std::string& recordPath = parsed.options.recordPath;
     const std::string& telemetryPath = parsed.options.telemetryPath;
     const bool muted = parsed.options.muted;
@@ -99,10 +101,11 @@ int main(int argc, char** argv) {
     options.fullscreen = parsed.options.fullscreen;
     options.vsync = parsed.options.vsync;
     options.renderScale = parsed.options.renderScale;
+    options.fixedStep = parsed.options.fixedStep;
     if (!recordPath.empty()) {
         std::FILE* f = openOutput(recordPath.c_str(), "recording");
         if (!f) return 1;
-        outputs.recorder = std::make_unique<DriveRecorder>(f);
+        outputs.recorder = std::make_unique<DriveRecorder>(f, parsed.options.fixedStep);
         options.observers.add(*outputs.recorder);
     }
     if (!telemetryPath.empty()) {
