@@ -8,6 +8,7 @@
 #include "audio/sound_parameters.h"
 #include "gfx/image/image_file.h"
 #include "map/map_files.h"
+#include "map/parked_cars.h"
 #include "tools/assetgen/car_model.h"
 #include "tools/assetgen/city_layout.h"
 #include "tools/assetgen/city_models.h"
@@ -44,6 +45,7 @@ void addCity(std::vector<GeneratedFile>& files) {
     files.push_back(textFile(kLibraryFile, writeLibraryText(plan)));
     files.push_back(textFile(kPlacementFile, writePlacementText(plan)));
     files.push_back(textFile(kSolidFile, writeSolidText(plan)));
+    files.push_back(textFile(kParkedCarFile, writeParkedCarText(plan)));
 }
 
 // The sounds, one file per voice of the game, in the voices' order.
