@@ -38,6 +38,12 @@ void moveBy(SceneObject& body, const Vector3& normal, float distance) {
     body.setPosition(p);
 }
 
+// A car without a driver stands with its handbrake pulled all the way: a
+// knocked one skids to a stop rather than rolling on.
+void pullHandbrake(Car& car) {
+    while (car.getHandbrake() < 1.0f) car.applyHandbrake(true);
+}
+
 // The cheap first test: the two circles, with the footprints' corners
 // always inside them.
 bool mayTouch(const CollisionBody& a, const CollisionBody& b) {
@@ -52,6 +58,7 @@ bool World::addVehicle(const Car& vehicle, Driver* driver) {
     if (vehicleCount_ == kMaxVehicles) return false;
     Vehicle& v = vehicles_[vehicleCount_++];
     v = Vehicle{vehicle, driver, driver == nullptr, 0, vehicle.getPosition()};
+    if (!driver) pullHandbrake(v.car);
     updateCorners(v.car);
     return true;
 }
@@ -136,6 +143,7 @@ void World::settle(Vehicle& v) {
     v.stillSteps = still ? v.stillSteps + 1 : 0;
     if (v.stillSteps < kStepsToSleep) return;
     v.car.stopAt(v.car.getPosition(), v.car.getYaw());
+    pullHandbrake(v.car);
     updateCorners(v.car);
     v.asleep = true;
     v.stillSteps = 0;
