@@ -12,6 +12,7 @@ void CityReloadTrigger::afterStartUp() {
 
 void CityReloadTrigger::betweenFrames(EventsAndClock& clock) {
     if (!options_.onKey && !options_.watch) return;
+    // The reload is an action (F9 unless the controls file says otherwise).
     const bool keyDown = options_.onKey && (g_keyState[Key::F9] & kKeyDown) != 0;
     bool reload = keyDown && !keyWasDown_;
     keyWasDown_ = keyDown;

@@ -67,7 +67,8 @@ void DriveRecorder::endFrame(float frameTime) {
         } axes[] = {{pad.steering, "lx", pad.steer},
                     {pad.throttling, "rt", pad.throttle},
                     {pad.looking[0], "rx", pad.look[0]},
-                    {pad.looking[1], "ry", pad.look[1]}};
+                    {pad.looking[1], "ry", pad.look[1]},
+                    {pad.braking, "brake", pad.brake}};
         for (const auto& a : axes) {
             if (!a.acted) continue;
             n += std::snprintf(line + n, room - static_cast<std::size_t>(n), " %s=%.9g", a.name,

@@ -38,6 +38,10 @@ struct GameOptions {
     // The game reloads its city on F9 and, when asked, by itself; replays
     // and tests leave both off.
     CityReloadOptions cityReload;
+    // The player's keyboard: a press of P or V acts once, however many
+    // frames it is held. Scripts hold them frame by frame, as they always
+    // have, and a recording holds them in the frames they acted.
+    bool togglesOncePerPress = false;
 };
 
 // The whole run: window, graphics and scene, input, timer, the message loop
@@ -50,7 +54,7 @@ void initWindow(const GameOptions& options);
 Result initGraphics(const GameOptions& options);
 void loadScene();
 void setupLight();
-void createInput(const Controls* controls = nullptr);
+void createInput(const Controls* controls = nullptr, bool togglesOncePerPress = false);
 int initTimer(std::int64_t* lastCount, float* secondsPerTick);
 void renderFrame(float frameTime);
 void shutdown();

@@ -69,6 +69,7 @@ int main(int argc, char** argv) {
     options.windowWidth = parsed.options.windowWidth;
     options.windowHeight = parsed.options.windowHeight;
     options.cityReload = {true, parsed.options.watch};
+    options.togglesOncePerPress = true;
     options.fullscreen = parsed.options.fullscreen;
     options.vsync = parsed.options.vsync;
     options.renderScale = parsed.options.renderScale;

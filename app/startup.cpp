@@ -29,7 +29,7 @@ void initWindow(const GameOptions& options) {
     if (initGraphics(options) < 0) {
         g_platform->messageBox(true, "Impossible d'initialiser Direct3D", "Erreur critique");
     }
-    createInput(options.controls);
+    createInput(options.controls, options.togglesOncePerPress);
 }
 
 Result initGraphics(const GameOptions& options) {
@@ -83,9 +83,10 @@ void loadScene() {
     g_world.placeParkedCars();
 }
 
-void createInput(const Controls* controls) {
+void createInput(const Controls* controls, bool togglesOncePerPress) {
     g_input = new InputManager(g_platform, g_walker, g_camera, g_platform,
                                controls ? *controls : Controls::defaults());
+    g_input->setTogglesOncePerPress(togglesOncePerPress);
     g_input->createDevices();
     // The keys and the pad drive the player's car.
     g_world.playerDriver = g_input;

@@ -206,6 +206,12 @@ void AudioOutput::apply(const SoundParameters& p) {
         const ALuint source = s.sources[i];
         const bool usable = std::isfinite(v.gain) && finite(v.position);
         const float gain = usable && v.gain > 0.0f ? (v.gain < 1.0f ? v.gain : 1.0f) : 0.0f;
+        // A one-shot is set only in the frame that starts it and then plays
+        // out as it started: the frames after it ask for silence (nothing
+        // new to start), and the mixer, a few updates behind, would
+        // otherwise cut the sound off before it is heard.
+        const bool loop = isLoop(static_cast<Voice>(i));
+        if (!loop && !(v.trigger && usable && gain > 0.0f)) continue;
         alSourcef(source, AL_GAIN, gain);
         alSourcef(source, AL_PITCH, clampPitch(v.pitch));
         if (usable) {
@@ -214,8 +220,7 @@ void AudioOutput::apply(const SoundParameters& p) {
             alSourcefv(source, AL_POSITION, position);
         }
         // Playing a source that plays already starts it again from the top.
-        if (v.trigger && usable && gain > 0.0f && !isLoop(static_cast<Voice>(i)))
-            alSourcePlay(source);
+        if (!loop) alSourcePlay(source);
     }
 }
 

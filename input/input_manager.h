@@ -30,6 +30,9 @@ class InputManager : public Driver {
     struct PadReading {
         bool steering = false, throttling = false, looking[2] = {false, false};
         float steer = 0, throttle = 0, look[2] = {0, 0};  // look: x, y
+        // The brake's depth from a pad axis bound to it, while driving.
+        bool braking = false;
+        float brake = 0;
     };
 
     InputManager(KeyboardAndMouse* devices, Walker& walker, Camera& camera,
@@ -68,6 +71,10 @@ class InputManager : public Driver {
     const Controls& controls() const { return controls_; }
     // The window has the focus again: hold the mouse again.
     void onFocusGained();
+    // When set, a key giving get-in-or-out or the next camera acts in the
+    // frame it goes down only (the live keyboard); otherwise in every frame
+    // it is held (scripts and replays).
+    void setTogglesOncePerPress(bool on) { togglesOncePerPress_ = on; }
 
   private:
     void setUpKeyboard();
@@ -78,6 +85,7 @@ class InputManager : public Driver {
     void readPad();
     void buildActionState();
     bool padInputDown(const BoundInput& input) const;
+    float padInputDepth(const BoundInput& input) const;
     float padAxis(AxisAction action) const;
 
     Controls controls_;
@@ -87,6 +95,8 @@ class InputManager : public Driver {
     PadState pad_;
     bool padPlugged_ = false;
     bool padActionHeld_[kActionCount] = {};
+    bool keyActionHeld_[kActionCount] = {};
+    bool togglesOncePerPress_ = false;
     PadReading padReading_;
     float lookCarried_[2] = {0, 0};
     std::unique_ptr<InputDevice> scaledMouse_;
@@ -105,6 +115,7 @@ class InputManager : public Driver {
     struct DrivingInput {
         bool active = false;
         bool left = false, right = false, up = false, down = false, handbrake = false;
+        bool brake = false;
     };
     DrivingInput driving_;
     Walker& walker;

@@ -24,6 +24,11 @@ struct ScriptLine {
     std::uint32_t padButtons = 0;
     float padAxes[kPadAxisCount] = {};
     std::uint32_t padAxesSet = 0;
+    // `lt=` as scripts have always used it: the layout they were written for
+    // had the left trigger lower the throttle, as the Down key. It is kept
+    // apart from the pad's left trigger (now the brake, `brake=`).
+    bool throttleDownTriggerSet = false;
+    float throttleDownTrigger = 0;
     int sourceLine = 0;
 };
 

@@ -2,9 +2,11 @@
 # are missing, through sudo when not root. Quiet and quick when all are there.
 #
 # Every program a script or a test runs comes from one of the packages below
-# or from Debian's essential set (bash, coreutils, dash, grep, dpkg, apt).
-# When a test starts calling a new program, add its package here, or a fresh
-# machine fails where a developer's machine passes.
+# or from Debian's base system (Essential or Priority required: bash,
+# coreutils, dash, grep, dpkg, apt). When a test starts calling a new
+# program, add its package here, or a fresh machine fails where a
+# developer's machine passes: scripts/check-packages, run by scripts/test,
+# finds such a program and names its package.
 
 velbrisk_install_packages() {
     local missing=()
@@ -51,6 +53,7 @@ VELBRISK_TEST_PACKAGES=(
     xdotool             # xdotool: find the game's window, press keys
     jwm                 # a small window manager: fullscreen is its work (tests/e2e/display_keys.sh)
     x11-apps            # xwd: screenshots of the game's window
+    mawk                # awk: columns of telemetry and sound events in the window tests
     libx11-dev          # Xlib for tests/e2e/send_close
     clang               # clang, clang++ for scripts/fuzz
     libclang-rt-14-dev  # libFuzzer and the sanitizer runtimes
@@ -59,6 +62,8 @@ VELBRISK_TEST_PACKAGES=(
     libxml2-utils       # xmllint: the tool's plan must be XML a parser accepts
     desktop-file-utils  # desktop-file-validate, tests/dist
     appstream           # appstreamcli validate, tests/dist
+    python3             # scripts/soak's script maker and telemetry check
+    time                # /usr/bin/time: scripts/soak's peak memory
 )
 
 # Only for scripts/bench: the two reference renderers it builds out of tree
@@ -80,4 +85,14 @@ VELBRISK_PACKAGE_PACKAGES=(
     desktop-file-utils  # desktop-file-validate
     appstream           # appstreamcli validate
     xvfb x11-utils xdotool x11-apps  # the installed game in a window
+)
+
+# Everything any step of scripts/test uses (the build, the tests, the fuzzer,
+# the package step), installed at its start before anything is configured:
+# a test build configured without help2man, say, has no man pages, and
+# scripts/check-packages checks that nothing the steps run is missing here.
+VELBRISK_TEST_RUN_PACKAGES=(
+    "${VELBRISK_BUILD_PACKAGES[@]}"
+    "${VELBRISK_TEST_PACKAGES[@]}"
+    "${VELBRISK_PACKAGE_PACKAGES[@]}"
 )

@@ -6,7 +6,9 @@
 #include <poll.h>
 #include <pwd.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "app/globals.h"
 #include "tests/app/test_support.h"
 
 namespace fs = std::filesystem;
@@ -141,12 +144,31 @@ struct Outcome {
     int exitCode = -1;
     int framesRun = -1;
     std::vector<ScriptedPlatform::Box> boxes;
+    std::vector<std::string> said;  // the reasons the game noted for its models
+    long peakKilobytes = 0;         // the child's largest resident size
 };
+
+// What the game noted of each model it could not read, mesh or texture:
+// "reason" lines of the report, after the boxes.
+std::vector<std::string> g_loadProblems;
+
+void noteLoadProblems(const SceneObject& object) {
+    for (const auto& p : object.getLoadProblems()) g_loadProblems.push_back(p.reason);
+}
+
+void noteEveryLoadProblem() {
+    g_loadProblems.clear();
+    noteLoadProblems(g_car);
+    noteLoadProblems(g_walker);
+    noteLoadProblems(g_skyDome);
+    for (int slot = 0; slot < kLibrarySlots; ++slot) noteLoadProblems(g_cityMap.getLibraryEntry(slot));
+}
 
 void writeReport(int fd, const ScriptedRunResult& r) {
     std::ostringstream out;
     out << r.exitCode << '\n' << r.framesRun << '\n';
     for (const auto& b : r.boxes) out << b.text << '\t' << b.caption << '\n';
+    for (const auto& reason : g_loadProblems) out << "said\t" << reason << '\n';
     const std::string s = out.str();
     for (std::size_t done = 0; done < s.size();) {
         const ssize_t n = ::write(fd, s.data() + done, s.size() - done);
@@ -163,6 +185,10 @@ Outcome parseReport(const std::string& text) {
     if (std::getline(in, line)) o.framesRun = std::atoi(line.c_str());
     while (std::getline(in, line)) {
         const auto tab = line.find('\t');
+        if (line.rfind("said\t", 0) == 0) {
+            o.said.push_back(line.substr(5));
+            continue;
+        }
         o.boxes.push_back(
             {false, line.substr(0, tab), tab == std::string::npos ? "" : line.substr(tab + 1)});
     }
@@ -202,7 +228,8 @@ void openToEveryone(const fs::path& root) {
 // Runs the game in `dir` in a child process; `lockFolder` takes every
 // permission from the folder once the child stands in it, `unprivileged`
 // runs the child as `nobody` when the test runs as root.
-Outcome runIsolated(const fs::path& dir, bool lockFolder, bool unprivileged) {
+Outcome runIsolated(const fs::path& dir, bool lockFolder, bool unprivileged,
+                    int timeoutSeconds = kTimeoutSeconds) {
     int pipeFds[2];
     if (::pipe(pipeFds) != 0) return {};
     std::fflush(nullptr);
@@ -214,13 +241,14 @@ Outcome runIsolated(const fs::path& dir, bool lockFolder, bool unprivileged) {
         if (unprivileged && !dropRoot()) ::_exit(kChildCannotDropRoot);
         ScriptedRunOptions options;
         options.frames = kFrames;
+        options.afterStartUp = [](ScriptedPlatform&) { noteEveryLoadProblem(); };
         writeReport(pipeFds[1], runScripted(options));
         ::_exit(0);
     }
     ::close(pipeFds[1]);
     std::string text;
     bool timedOut = false;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kTimeoutSeconds);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
     for (;;) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
             deadline - std::chrono::steady_clock::now());
@@ -237,8 +265,10 @@ Outcome runIsolated(const fs::path& dir, bool lockFolder, bool unprivileged) {
     ::close(pipeFds[0]);
     if (timedOut) ::kill(pid, SIGKILL);
     int status = 0;
-    ::waitpid(pid, &status, 0);
+    rusage usage{};
+    ::wait4(pid, &status, 0, &usage);
     Outcome o = parseReport(text);
+    o.peakKilobytes = usage.ru_maxrss;
     o.finished = !timedOut;
     o.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
     o.childStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -396,6 +426,142 @@ TEST_P(FaultTable, GameReportsTheFaultAndRunsOn) {
 
 INSTANTIATE_TEST_SUITE_P(EveryFileTheGameReads, FaultTable, ::testing::ValuesIn(faultRows()),
                          [](const auto& info) { return info.param.name; });
+
+// Something that is no file at all, or a file far larger than its format
+// can hold, in the place of each file the game reads: a pipe nobody writes
+// to, an endless device, a folder, a sparse gigabyte. The game must not wait
+// on it, read it or fill memory with it: each run ends within a few seconds,
+// stays small, and says which file it could not use.
+enum class Hostile { Pipe, EndlessDevice, Folder, SparseGigabyte };
+
+struct HostileRow {
+    std::string name;
+    std::string file;  // relative to the data folder
+    Hostile kind;
+};
+
+void PrintTo(const HostileRow& row, std::ostream* os) {
+    *os << row.name;
+}
+
+constexpr int kHostileSeconds = 10;
+constexpr long kHostilePeakKilobytes = 200 * 1024;
+
+const char* expectedReason(Hostile kind) {
+    switch (kind) {
+        case Hostile::Pipe:
+            return "not a file but a pipe";
+        case Hostile::EndlessDevice:
+            return "not a file but a device";
+        case Hostile::Folder:
+            return "not a file but a folder";
+        case Hostile::SparseGigabyte:
+            return "larger than such a file can be (1024 MB";
+    }
+    return "";
+}
+
+void putInPlace(const fs::path& target, Hostile kind) {
+    fs::remove_all(target);
+    switch (kind) {
+        case Hostile::Pipe:
+            ASSERT_EQ(::mkfifo(target.c_str(), 0644), 0);
+            break;
+        case Hostile::EndlessDevice:
+            fs::create_symlink("/dev/zero", target);
+            break;
+        case Hostile::Folder:
+            fs::create_directories(target / "inside");
+            break;
+        case Hostile::SparseGigabyte:
+            writeAll(target, "1\n");
+            fs::resize_file(target, 1ull << 30);
+            break;
+    }
+}
+
+std::vector<HostileRow> hostileRows() {
+    const std::pair<const char*, const char*> places[] = {
+        {"Library", "maps/city.ldo"},          {"Placements", "maps/city.map"},
+        {"Solids", "maps/city.solid"},         {"CarMesh", "objets/cars/mycar.x"},
+        {"CityMesh", "objets/city/brick.x"},   {"SkyMesh", "objets/skybox/skydome.x"},
+        {"CarTexture", "objets/cars/carbody.png"}, {"CityTexture", "objets/city/brick.png"},
+    };
+    const std::pair<const char*, Hostile> kinds[] = {
+        {"Pipe", Hostile::Pipe},
+        {"DevZero", Hostile::EndlessDevice},
+        {"Folder", Hostile::Folder},
+        {"SparseGigabyte", Hostile::SparseGigabyte},
+    };
+    std::vector<HostileRow> rows;
+    for (const auto& [place, file] : places)
+        for (const auto& [kindName, kind] : kinds) rows.push_back({std::string(place) + kindName, file, kind});
+    return rows;
+}
+
+class HostileFileTable : public ::testing::TestWithParam<HostileRow> {};
+
+TEST_P(HostileFileTable, GameEndsQuicklyStaysSmallAndNamesTheFile) {
+    const HostileRow& row = GetParam();
+    DataFolderWithout data({});
+    putInPlace(data.path() / row.file, row.kind);
+
+    const auto start = std::chrono::steady_clock::now();
+    const Outcome o = runIsolated(data.path(), false, false, kHostileSeconds);
+    const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start);
+
+    ASSERT_TRUE(o.finished) << "the run did not end within " << kHostileSeconds << " s";
+    ASSERT_EQ(o.signal, 0) << "the run crashed";
+    EXPECT_EQ(o.framesRun, kFrames);
+    EXPECT_LT(seconds.count(), kHostileSeconds);
+    EXPECT_LT(o.peakKilobytes, kHostilePeakKilobytes);
+    // A map file is named by its box; a model's file by what the game noted.
+    const bool mapFile = row.file.rfind("maps/", 0) == 0;
+    bool named = false;
+    for (const auto& b : o.boxes)
+        named = named || (mapFile && b.text == "Impossible d'ouvrir le fichier " + row.file);
+    for (const std::string& said : o.said) {
+        if (said.find(row.file) != std::string::npos &&
+            said.find(expectedReason(row.kind)) != std::string::npos)
+            named = true;
+    }
+    std::string everything;
+    for (const auto& b : o.boxes) everything += "box: " + b.text + "\n";
+    for (const auto& s : o.said) everything += "said: " + s + "\n";
+    EXPECT_TRUE(named) << everything;
+}
+
+INSTANTIATE_TEST_SUITE_P(InEachReadersPlace, HostileFileTable, ::testing::ValuesIn(hostileRows()),
+                         [](const auto& info) { return info.param.name; });
+
+// The controls file, read by the game's own start-up: `velbrisk --controls`
+// says the file could not be read and why, names it on standard error and
+// goes on with the defaults.
+TEST(HostileControlsFile, SaidOnStandardErrorAndByTheControlsListing) {
+    for (Hostile kind : {Hostile::Pipe, Hostile::EndlessDevice, Hostile::Folder,
+                         Hostile::SparseGigabyte}) {
+        SCOPED_TRACE(expectedReason(kind));
+        TempFolder config;
+        fs::create_directories(config.path() / "velbrisk");
+        const fs::path file = config.path() / "velbrisk" / "controls";
+        putInPlace(file, kind);
+        const fs::path out = config.path() / "out.txt", err = config.path() / "err.txt";
+        const std::string command = "timeout -s KILL " + std::to_string(kHostileSeconds) +
+                                    " env XDG_CONFIG_HOME='" + config.path().string() + "' '" +
+                                    VELBRISK_GAME_BINARY + "' --controls >'" + out.string() +
+                                    "' 2>'" + err.string() + "'";
+        const int status = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "137 means it hung and was killed";
+        const std::string said = readAll(err), listed = readAll(out);
+        EXPECT_NE(said.find(file.string() + ":0: " + expectedReason(kind)), std::string::npos)
+            << said;
+        EXPECT_NE(listed.find(file.string() + " (unreadable, " + expectedReason(kind)),
+                  std::string::npos)
+            << listed;
+        EXPECT_NE(listed.find("throttle_up = Up"), std::string::npos) << listed;
+    }
+}
 
 // Without any display the game cannot open its window: it says why on
 // standard error and ends with a failure status instead of waiting forever.

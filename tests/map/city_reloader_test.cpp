@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "gfx/files/stored_file_name.h"
 #include "gfx/headless/null_device.h"
 #include "map/map_files.h"
 #include "report/status_line.h"
@@ -165,6 +166,43 @@ TEST(CityReloader, ALoopOfReloadsLeavesNothingBehind) {
     f.write("objets/b.x", triangle(2));
     f.reload();
     EXPECT_EQ(f.device.liveResources(), resources);
+}
+
+}  // namespace
+
+namespace {
+
+// The game reads its data by the folder's path: a town deleted and copied
+// back in its place while the game runs is seen and read again, wherever
+// the game stands.
+TEST(CityReloader, ATownCopiedBackInPlaceIsReadAgain) {
+    TempFolder elsewhere;
+    ScopedWorkingDirectory cwd(elsewhere.path());
+    TempFolder town;
+    const fs::path data = town.path() / "mytown";
+    auto writeTown = [&](const char* placements) {
+        writeFile(data / "objets/a.x", triangle(1));
+        writeFile(data / kLibraryFile, "1\n1,objets/a.x,5,6,7,\n");
+        writeFile(data / kPlacementFile, placements);
+    };
+    writeTown("1\n1,0,0,0,0,\n");
+    setStoredFileFolder(data.string());
+    NullDevice device;
+    auto city = std::make_unique<CityMap>();
+    city->loadMap(&device);
+    CityReloader reloader;
+    reloader.noteLoaded(*city);
+    ASSERT_EQ(city->getPlacedCount(), 1);
+
+    fs::remove_all(data);
+    EXPECT_TRUE(reloader.filesChanged());
+    writeTown("2\n1,0,0,0,0,\n1,30,0,0,0,\n");
+    Report report;
+    const CityReloadResult& r = reloader.reload(*city, &device, report.file);
+    setStoredFileFolder("");
+    EXPECT_TRUE(r.replaced) << report.text();
+    EXPECT_EQ(city->getPlacedCount(), 2);
+    EXPECT_FLOAT_EQ(city->getPlacedEntry(1).getPosition().x, 30);
 }
 
 }  // namespace

@@ -37,6 +37,8 @@ press "w Left" 0.6
 press BackSpace 0.2
 xdotool mousemove_relative -- 40 -15 2>/dev/null
 press Down 0.3
+# The brake, on from the keyboard: it stops the car and, held on, backs it up.
+press space 1.2
 # The game reads the keyboard's state once a frame, so a quick tap can fall
 # between two frames: Escape stays down until the game has gone.
 held=Escape
@@ -55,6 +57,11 @@ grep -q ' Escape' "$work/drive.txt" || fail "the recording does not end on Escap
 grep -q ' Left Up' "$work/drive.txt" ||
     fail "W under the player's controls was not recorded as Up"
 grep -q ' Backspace' "$work/drive.txt" || fail "the recording holds no rescue"
+grep -q ' Space' "$work/drive.txt" || fail "the recording holds no brake"
+# Speed along the heading, from car_yaw and car_vx, car_vz: the brake held
+# on at the stop backs the car up.
+awk -F, 'NR > 1 && -sin($7) * $8 - cos($7) * $9 < -0.5 { found = 1 } END { exit !found }' \
+    "$work/live.csv" || fail "the car never backed up on the held brake"
 live_rows=$(($(wc -l <"$work/live.csv") - 1))
 script_lines=$(grep -vc '^#' "$work/drive.txt")
 [ "$live_rows" -eq "$script_lines" ] ||

@@ -100,6 +100,35 @@ TEST(ReplayScript, PadLinesPlugInAPadWithTheirButtonsAndAxes) {
     EXPECT_EQ(pad.axis(PadAxis::LeftX), 0.0f);
 }
 
+// The brake is the Space key or the pad's left trigger (`brake=`). `lt=`
+// keeps what it meant in the layout scripts were written for: pushed at all,
+// the throttle-down action, under Down; the line furthest down decides.
+TEST(ReplayScript, BrakeSetsTheLeftTriggerAndLtStillHoldsDown) {
+    std::string error;
+    const auto script = InputScript::parse(
+        "0-9 Pad lt=0.7\n"
+        "3-4 lt=0\n"
+        "5 brake=0.4 Space\n",
+        error);
+    ASSERT_TRUE(script) << error;
+    const struct {
+        int frame;
+        bool down, space;
+        float trigger;
+    } cases[] = {{0, true, false, 0.0f}, {3, false, false, 0.0f}, {5, true, true, 0.4f}};
+    for (const auto& c : cases) {
+        std::uint8_t keys[256];
+        script->keyState(c.frame, keys);
+        PadState pad;
+        EXPECT_TRUE(script->padState(c.frame, pad));
+        EXPECT_EQ(keys[Key::Down] == 0x80, c.down) << "frame " << c.frame;
+        EXPECT_EQ(keys[Key::Space] == 0x80, c.space) << "frame " << c.frame;
+        EXPECT_EQ(pad.axis(PadAxis::LeftTrigger), c.trigger) << "frame " << c.frame;
+    }
+    EXPECT_FALSE(InputScript::parse("0 brake=2\n", error));
+    EXPECT_FALSE(InputScript::parse("0 lt=x\n", error));
+}
+
 // What a frame gets, worked out the plain way from the lines that cover it:
 // keys and events add up in file order, the last dt wins, 16 events at most.
 struct FrameInput {
