@@ -6,6 +6,7 @@
 #include "collision/contact_tests.h"
 #include "collision/footprint_contact.h"
 #include "collision/solid_bodies.h"
+#include "gfx/device.h"
 #include "map/start_places.h"
 
 namespace {
@@ -246,8 +247,18 @@ void World::placeCamera(Device* device) {
 
 void World::draw(Device* device) {
     skyDome.drawSky(device);
+    drawCarsAndTown(camera.getView());
+}
+
+void World::draw(Device* device, const Matrix& view) {
+    device->setTransform(Transform::View, view);
+    skyDome.drawSky(device);
+    drawCarsAndTown(view);
+}
+
+void World::drawCarsAndTown(const Matrix& view) {
     SceneObject* const drawnBeforeTown[] = {&car, &walker};
     for (int i = 0; i < vehicleCount_; ++i) drawn_[i] = &vehicles_[i].car;
-    cityMap.draw(camera.getView(), camera.getProjection(), drawnBeforeTown,
+    cityMap.draw(view, camera.getProjection(), drawnBeforeTown,
                  std::span<SceneObject* const>(drawn_.data(), vehicleCount_));
 }

@@ -89,8 +89,12 @@ class World {
     void placeCamera(Device* device);
     // With a device that draws pixels; nothing the step reads comes out of it.
     void draw(Device* device);
+    // The same from another view than the camera's (a drawing placed
+    // between two fixed steps); the device's view is left at it.
+    void draw(Device* device, const Matrix& view);
 
   private:
+    void drawCarsAndTown(const Matrix& view);
     void collideVehicles(bool carPinned);
     bool pushOutOfCity(Vehicle& v);
     bool collideCars(Car& a, const Vector3& aBefore, bool& aPinned, Vehicle& b, bool& bPinned);

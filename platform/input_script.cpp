@@ -223,9 +223,14 @@ std::optional<InputScript> InputScript::parse(const std::string& text, std::stri
         error = "script:" + std::to_string(lineNo) + ": " + message;
         return std::nullopt;
     };
+    bool fixedStep = false;
     while (std::getline(in, raw)) {
         ++lineNo;
         if (!raw.empty() && raw.back() == '\r') raw.pop_back();
+        if (lineNo == 1 && raw.rfind(kFixedStepScriptHeader, 0) == 0 &&
+            raw.find_first_not_of(' ', std::string(kFixedStepScriptHeader).size()) ==
+                std::string::npos)
+            fixedStep = true;
         const auto hash = raw.find('#');
         if (hash != std::string::npos) raw.erase(hash);
         std::istringstream words(raw);
@@ -285,5 +290,7 @@ std::optional<InputScript> InputScript::parse(const std::string& text, std::stri
         }
         lines.push_back(std::move(line));
     }
-    return InputScript(std::move(lines));
+    InputScript script(std::move(lines));
+    script.fixedStep_ = fixedStep;
+    return script;
 }

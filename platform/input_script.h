@@ -32,9 +32,17 @@ struct ScriptLine {
     int sourceLine = 0;
 };
 
+// The first line of a script made for the fixed-step mode: its frame numbers
+// count 1/60 s steps. To anything that does not know it, it is a comment.
+inline constexpr const char* kFixedStepScriptHeader = "#:fixed-step";
+
 class InputScript {
   public:
     InputScript() = default;
+
+    // The script's first line is kFixedStepScriptHeader (it may end in spaces
+    // or a carriage return).
+    bool fixedStep() const { return fixedStep_; }
 
     const std::vector<ScriptLine>& lines() const { return lines_; }
 
@@ -75,6 +83,7 @@ class InputScript {
     const Span* spanOf(int frame) const;
 
     std::vector<ScriptLine> lines_;
+    bool fixedStep_ = false;
     std::vector<Span> spans_;  // by first frame
     std::vector<MouseEvent> mouseEvents_;
     std::vector<PadState> padStates_;

@@ -9,6 +9,7 @@
 
 #include "collision/geometry.h"
 #include "gfx/math/ieee_required.h"
+#include "gfx/math/step_maths.h"
 #include "sim/car.h"
 #include "sim/tyre_model.h"
 
@@ -86,11 +87,11 @@ float slipAngleDegrees(float ul, float vl) {
     if (-kSideSlipBand < vl && vl < kSideSlipBand) {
         alpha = 0.0f;
     } else if (ul > 0.0f) {
-        alpha = -std::atan(vl / ul);
+        alpha = -stepAtan(vl / ul);
     } else {
         // Rolling backwards or standing (ul is +0 after the standstill band,
         // so -ul is -0 and the quotient an infinity of the opposite sign).
-        alpha = -(signOf(vl) * kPi - std::atan(vl / (-ul)));
+        alpha = -(signOf(vl) * kPi - stepAtan(vl / (-ul)));
     }
     if (alpha > kPi) alpha = alpha - kTwoPi;
     if (alpha < -kPi) alpha = alpha + kTwoPi;
@@ -126,12 +127,12 @@ void Car::simulate(float dt) {
     }
 
     const float psi = rotation.y;
-    const float sinPsi = std::sin(psi);
-    const float cosPsi = std::cos(psi);
+    const float sinPsi = stepSin(psi);
+    const float cosPsi = stepCos(psi);
     const float r = yawRate;
     const float delta = steeringAngle * kPi / 180.0f;
-    const float sinDelta = std::sin(delta);
-    const float cosDelta = std::cos(delta);
+    const float sinDelta = stepSin(delta);
+    const float cosDelta = stepCos(delta);
 
     // Body-frame velocity: u along the heading, v to the left.
     const float u = -sinPsi * velocity.x - cosPsi * velocity.z;

@@ -2,11 +2,14 @@
 # Drives the real game in a real window with real key presses while it
 # records the drive and writes its telemetry; then replays the recording with
 # the tool. The replay's telemetry must equal the live one byte for byte.
-# Every wait is for a condition with a deadline.
+# Every wait is for a condition with a deadline. A fourth argument,
+# --fixed-step, plays the drive in fixed steps: the recording must then say
+# so on its first line, and the replay take the mode from it.
 set -uo pipefail
 game="$(readlink -f "$1")"
 tool="$(readlink -f "$2")"
 data="$(readlink -f "$3")"
+mode="${4:-}"
 
 needed="cmp:diffutils"
 source "$(dirname "${BASH_SOURCE[0]}")/../../support/window_session.sh"
@@ -28,7 +31,7 @@ press() {
 export XDG_CONFIG_HOME="$work/config"
 mkdir -p "$XDG_CONFIG_HOME/velbrisk"
 echo "throttle_up = Up, W" >"$XDG_CONFIG_HOME/velbrisk/controls"
-launch_game 60 --record "$work/drive.txt" --telemetry "$work/live.csv"
+launch_game 60 --record "$work/drive.txt" --telemetry "$work/live.csv" $mode
 
 # About two seconds: throttle, a left turn under throttle, a look around.
 press Up 1.0
@@ -52,6 +55,13 @@ pid=""
 [ "$status" -eq 0 ] || fail "the game's exit status was $status"
 
 [ -s "$work/drive.txt" ] || fail "no recording written"
+if [ "$mode" = --fixed-step ]; then
+    [ "$(head -n 1 "$work/drive.txt")" = "#:fixed-step" ] ||
+        fail "the fixed-step recording does not say so: $(head -n 1 "$work/drive.txt")"
+    # One row a 1/60 s step, each the same length, whatever the frames took.
+    [ "$(cut -d, -f2 "$work/live.csv" | sort -u | grep -vc dt)" -eq 1 ] ||
+        fail "the fixed-step telemetry has steps of several lengths"
+fi
 grep -q ' Up' "$work/drive.txt" || fail "the recording holds no throttle: $(head -5 "$work/drive.txt")"
 grep -q ' Escape' "$work/drive.txt" || fail "the recording does not end on Escape"
 grep -q ' Left Up' "$work/drive.txt" ||

@@ -356,6 +356,44 @@ TEST(Replay, BadArgumentsAndScriptsExitWithTwo) {
     args.noRender = true;
     args.screenshots = (tmp.path() / "s").string();
     EXPECT_EQ(runReplay(args), 2);
+    // Frames of no time would never reach a step.
+    args.screenshots.clear();
+    args.fixedStep = true;
+    args.dt = 0;
+    EXPECT_EQ(runReplay(args), 2);
+}
+
+// In fixed steps the drawn frames' time changes nothing the simulation
+// does: the same script gives the same telemetry at 30, 60 and 144 drawn
+// frames a second, one row a step; a script whose first line says it was
+// made in fixed steps is replayed so without being told.
+TEST(Replay, FixedStepTelemetryIsTheSameAtEveryDrawnFrameRate) {
+    TempFolder tmp;
+    std::string rows[4];
+    const double frameTimes[] = {1.0 / 30, 1.0 / 60, 1.0 / 144};
+    for (int i = 0; i < 3; ++i) {
+        ReplayArgs args = driveArgs(tmp, "fixed.csv");
+        args.fixedStep = true;
+        args.dt = frameTimes[i];
+        args.noRender = i != 1;  // drawing or not changes nothing either
+        ASSERT_EQ(runReplay(args), 0);
+        rows[i] = slurp(tmp.path() / "fixed.csv");
+    }
+    EXPECT_EQ(rows[0], rows[1]);
+    EXPECT_EQ(rows[0], rows[2]);
+    EXPECT_EQ(std::count(rows[0].begin(), rows[0].end(), '\n'), 1 + 121);
+    EXPECT_NE(rows[0].find("\n120,0.0166666675,"), std::string::npos) << "steps of 1/60 s";
+
+    ReplayArgs args = driveArgs(tmp, "header.csv");
+    std::ofstream(tmp.path() / "drive.txt") << "#:fixed-step\n" << kDrive;
+    args.dt = 1.0 / 144;
+    ASSERT_EQ(runReplay(args), 0);
+    EXPECT_EQ(slurp(tmp.path() / "header.csv"), rows[0]);
+
+    // The frame-time mode of the same script is another drive.
+    ReplayArgs frameTime = driveArgs(tmp, "frame-time.csv");
+    ASSERT_EQ(runReplay(frameTime), 0);
+    EXPECT_NE(slurp(tmp.path() / "frame-time.csv"), rows[0]);
 }
 
 }  // namespace
