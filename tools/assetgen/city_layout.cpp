@@ -216,21 +216,22 @@ std::vector<CityMesh> buildCityMeshes() {
     return meshes;
 }
 
-// Cars parked along the kerbs, clear of the crossings and of the street the
-// player starts on near the start: the footprint's edge stands 0.4 off the
-// kerb, the car facing the traffic of its side.
+// Cars parked along the kerbs of the streets no route takes (see
+// city_routes.cpp), halfway between crossings: a street is two lanes of 5,
+// and a parked car fills most of one. The footprint's edge stands 0.4 off
+// the kerb, the car facing the traffic of its side.
 void addParkedCars(CityPlan& plan) {
     constexpr float kHalfCarWidth = 2.4f;
     constexpr float kOffKerb = kStreetHalfWidth - kHalfCarWidth - 0.4f;
     constexpr float kAlongZ = 0, kBackAlongZ = std::numbers::pi_v<float>;
-    constexpr float kAlongX = -std::numbers::pi_v<float> / 2, kBackAlongX = std::numbers::pi_v<float> / 2;
+    constexpr float kAlongX = -std::numbers::pi_v<float> / 2;
+    constexpr float kBackAlongX = std::numbers::pi_v<float> / 2;
     const struct {
         float street, along;
         int kerb;  // -1: the lower side, +1: the upper
     } onAvenues[] = {
-        {80, -95, -1}, {80, -65, -1}, {80, -80, 1}, {80, 15, 1},  {80, 70, -1},
-        {-80, -90, 1}, {-80, -60, -1}, {-80, 10, 1}, {-80, 85, -1}, {0, -80, 1},
-        {0, 75, -1},   {0, 95, 1},
+        {-80, -80, -1}, {-80, -85, 1},  {-80, -170, -1}, {-80, -175, 1}, {0, -165, 1},
+        {0, -195, -1},  {80, 170, -1}, {80, 175, 1},    {80, -170, -1}, {80, -180, 1},
     };
     for (const auto& c : onAvenues) {
         plan.parkedCars.push_back(
@@ -239,7 +240,8 @@ void addParkedCars(CityPlan& plan) {
     const struct {
         float street, along;
         int kerb;
-    } onCrossStreets[] = {{40, -40, 1}, {-40, 35, -1}, {-40, -45, 1}, {120, 45, 1}};
+    } onCrossStreets[] = {{-120, -40, 1}, {-120, -45, -1}, {40, 160, 1},
+                          {40, 165, -1},  {-40, -160, -1}, {120, -160, 1}};
     for (const auto& c : onCrossStreets) {
         plan.parkedCars.push_back(
             {c.along, c.street + c.kerb * kOffKerb, c.kerb < 0 ? kAlongX : kBackAlongX});
