@@ -38,6 +38,9 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv, std::ostre
     app.add_flag("--watch", o.watch,
                  "Reload the city by itself a moment after a map or model file changes (F9 "
                  "reloads it at any time)");
+    app.add_flag("--fixed-step", o.fixedStep,
+                 "Run the simulation in fixed 1/60 s steps: the same drive then gives the same "
+                 "times at any frame rate and on any machine (a recording says so)");
     app.add_flag("--fullscreen", o.fullscreen,
                  "Start in borderless fullscreen (F11 or Alt+Enter switches back and forth)");
     app.add_option_function<std::string>(

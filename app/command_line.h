@@ -19,6 +19,7 @@ struct GameCommandLine {
     float renderScale = 1.0f;   // --render-scale: the scene's pixels per window pixel
     bool showControls = false;  // --controls: print the bindings in force and end
     bool watch = false;         // --watch: reload the city when its files change
+    bool fixedStep = false;     // --fixed-step: fixed 1/60 s steps, not the frame's time
 };
 
 struct ParsedCommandLine {

@@ -2,6 +2,7 @@
 
 #include "app/globals.h"
 #include "input/input_manager.h"
+#include "platform/input_script.h"
 #include "platform/key_codes.h"
 
 // Stands in front of the game's mouse and notes each event the game reads.
@@ -20,11 +21,15 @@ class DriveRecorder::MouseTap : public ForwardingInputDevice {
     DriveRecorder& recorder_;
 };
 
-DriveRecorder::DriveRecorder(std::FILE* out) : out_(out) {
+DriveRecorder::DriveRecorder(std::FILE* out, bool fixedStep) : out_(out), fixedStep_(fixedStep) {
     used_ = static_cast<std::size_t>(
-        std::snprintf(buffer_, kBufferSize,
-                      "# a drive recorded by velbrisk --record: frame dt=seconds keys "
-                      "mouse\n"));
+        fixedStep ? std::snprintf(buffer_, kBufferSize,
+                                  "%s\n# a drive recorded by velbrisk --record --fixed-step: "
+                                  "step keys mouse\n",
+                                  kFixedStepScriptHeader)
+                  : std::snprintf(buffer_, kBufferSize,
+                                  "# a drive recorded by velbrisk --record: frame dt=seconds "
+                                  "keys mouse\n"));
 }
 
 DriveRecorder::~DriveRecorder() {
@@ -50,8 +55,11 @@ void DriveRecorder::endFrame(float frameTime) {
     if (!out_) return;
     char* line = buffer_ + used_;
     const std::size_t room = kBufferSize - used_;
-    // Nine digits give back the very float the frame used.
-    int n = std::snprintf(line, room, "%d dt=%.9g", frame_, static_cast<double>(frameTime));
+    // Nine digits give back the very float the frame used. Steps all last
+    // the same, and a replay chooses its own drawn frames' time.
+    int n = fixedStep_ ? std::snprintf(line, room, "%d", frame_)
+                       : std::snprintf(line, room, "%d dt=%.9g", frame_,
+                                       static_cast<double>(frameTime));
     for (const NamedKey& key : kScriptKeys) {
         if (g_keyState[key.code] & kKeyDown)
             n += std::snprintf(line + n, room - static_cast<std::size_t>(n), " %s", key.name);
@@ -67,7 +75,8 @@ void DriveRecorder::endFrame(float frameTime) {
         } axes[] = {{pad.steering, "lx", pad.steer},
                     {pad.throttling, "rt", pad.throttle},
                     {pad.looking[0], "rx", pad.look[0]},
-                    {pad.looking[1], "ry", pad.look[1]}};
+                    {pad.looking[1], "ry", pad.look[1]},
+                    {pad.braking, "brake", pad.brake}};
         for (const auto& a : axes) {
             if (!a.acted) continue;
             n += std::snprintf(line + n, room - static_cast<std::size_t>(n), " %s=%.9g", a.name,

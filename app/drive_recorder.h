@@ -16,8 +16,9 @@
 // game runs. It follows the game as a frame observer.
 class DriveRecorder : public FrameObserver {
   public:
-    // Takes over `out` (closed by close() or the destructor).
-    explicit DriveRecorder(std::FILE* out);
+    // Takes over `out` (closed by close() or the destructor). A drive of the
+    // fixed-step mode is written a line a step, and its first line says so.
+    explicit DriveRecorder(std::FILE* out, bool fixedStep = false);
     ~DriveRecorder() override;
     DriveRecorder(const DriveRecorder&) = delete;
     DriveRecorder& operator=(const DriveRecorder&) = delete;
@@ -31,7 +32,7 @@ class DriveRecorder : public FrameObserver {
     bool close();
 
     void afterStartUp() override { watchMouse(); }
-    void afterFrame(const FrameInfo& frame) override { endFrame(frame.frameTime); }
+    void afterStep(const FrameInfo& step) override { endFrame(step.frameTime); }
 
   private:
     class MouseTap;
@@ -44,6 +45,7 @@ class DriveRecorder : public FrameObserver {
     static constexpr std::size_t kLineRoom = 1024;
 
     std::FILE* out_;
+    bool fixedStep_ = false;
     bool failed_ = false;
     int frame_ = 0;
     MouseEvent events_[kMouseBufferSize] = {};

@@ -16,18 +16,30 @@ void FrameObservers::afterStartUp(const World& world) {
 void FrameObservers::beginFrame(float frameTime) {
     ++frame_.number;
     frame_.frameTime = frameTime;
+    if (!steps_) step_ = frame_;
+}
+
+void FrameObservers::beginStep(float stepTime) {
+    if (!steps_) step_.number = -1;
+    steps_ = true;
+    ++step_.number;
+    step_.frameTime = stepTime;
 }
 
 void FrameObservers::afterInput() {
-    for (std::size_t i = 0; i < count_; ++i) observers_[i]->afterInput(frame_);
+    for (std::size_t i = 0; i < count_; ++i) observers_[i]->afterInput(step_);
 }
 
 void FrameObservers::afterCollision() {
-    for (std::size_t i = 0; i < count_; ++i) observers_[i]->afterCollision(frame_);
+    for (std::size_t i = 0; i < count_; ++i) observers_[i]->afterCollision(step_);
 }
 
 void FrameObservers::afterSimulation() {
-    for (std::size_t i = 0; i < count_; ++i) observers_[i]->afterSimulation(frame_);
+    for (std::size_t i = 0; i < count_; ++i) observers_[i]->afterSimulation(step_);
+}
+
+void FrameObservers::afterStep() {
+    for (std::size_t i = 0; i < count_; ++i) observers_[i]->afterStep(step_);
 }
 
 void FrameObservers::beforePresent() {

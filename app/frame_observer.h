@@ -6,7 +6,10 @@
 class World;
 
 // One frame as observers see it: its number (0 for the first frame) and the
-// frame time the loop measured for it, in seconds.
+// frame time the loop measured for it, in seconds. In the fixed-step mode the
+// points that follow the simulation (afterInput, afterCollision,
+// afterSimulation, afterStep) see the step instead: its number (0 for the
+// first step) and its length.
 struct FrameInfo {
     int number = -1;
     float frameTime = 0;
@@ -48,6 +51,14 @@ class FrameObserver {
     // cannot begin: then nothing moves.
     virtual void afterSimulation(const FrameInfo&) {}
 
+    // At the end of each simulation step, once everything it moves has
+    // moved: in the frame-time mode once a frame, just before afterFrame
+    // (also in frames in which nothing moves); in the fixed-step mode after
+    // each step's afterSimulation, as many times a frame as the frame ran
+    // steps (none, one or several). What follows the simulation step by step
+    // (telemetry, the drive recorder) writes here.
+    virtual void afterStep(const FrameInfo&) {}
+
     // Each drawn frame: the sky, the car, the walker and the city have been
     // drawn and the scene is still open, so what is drawn here lands over
     // them (an overlay); present has not happened yet. Same frames as above.
@@ -83,15 +94,23 @@ class FrameObservers {
     // follows; beginFrame numbers the frame the others report.
     void afterStartUp(const World& world);
     void beginFrame(float frameTime);
+    // The fixed-step mode's steps, numbered apart from the drawn frames.
+    void beginStep(float stepTime);
     void afterInput();
     void afterCollision();
     void afterSimulation();
+    void afterStep();
     void beforePresent();
     void afterFrame();
     const FrameInfo& frame() const { return frame_; }
+    const FrameInfo& step() const { return step_; }
 
   private:
     std::array<FrameObserver*, kCapacity> observers_{};
     std::size_t count_ = 0;
     FrameInfo frame_;
+    // What the simulation's points report: the frame itself in the
+    // frame-time mode, the current step in the fixed-step one.
+    FrameInfo step_;
+    bool steps_ = false;
 };

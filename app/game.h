@@ -35,6 +35,11 @@ struct GameOptions {
     float renderScale = 1.0f;
     // The player's keys and pad; the defaults when null.
     const Controls* controls = nullptr;
+    // Steps of exactly 1/60 s from an accumulator instead of one step of the
+    // measured frame time a frame, with the simulation's portable maths: the
+    // same drive then gives the same numbers at any frame rate and on any C
+    // library (see FixedStepFrames).
+    bool fixedStep = false;
     // The game reloads its city on F9 and, when asked, by itself; replays
     // and tests leave both off.
     CityReloadOptions cityReload;
@@ -56,5 +61,25 @@ void loadScene();
 void setupLight();
 void createInput(const Controls* controls = nullptr, bool togglesOncePerPress = false);
 int initTimer(std::int64_t* lastCount, float* secondsPerTick);
+// One frame of the frame-time mode: input, one step of `frameTime`, drawing.
 void renderFrame(float frameTime);
+
+// The frames of the fixed-step mode. Each drawn frame adds its time to an
+// accumulator and runs the whole 1/60 s steps it holds (at most 15, the rest
+// dropped); each step reads the keys, the pad and the mouse and applies the
+// key tables, then does the collision pass, the car's and the walker's steps
+// and the camera, as a frame of the frame-time mode does. The frame then
+// draws the car, the walker and the camera between the last two steps.
+class FixedStepFrames {
+  public:
+    FixedStepFrames();
+    ~FixedStepFrames();
+    FixedStepFrames(const FixedStepFrames&) = delete;
+    FixedStepFrames& operator=(const FixedStepFrames&) = delete;
+    void run(float frameTime);
+
+  private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
 void shutdown();

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "gfx/math/step_maths.h"
+
 // One translation unit, so the construction order is the order written here
 // (the world's members in the order World declares them).
 World g_world;
@@ -37,4 +39,5 @@ void resetGlobals() {
     g_device = nullptr;
     g_platform = nullptr;
     g_observers = FrameObservers();
+    g_portableStepMaths = false;
 }

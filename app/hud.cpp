@@ -126,11 +126,12 @@ static ReadoutPlace readoutPlace(int height) {
     return {kMargin + 12, bottom - 84, bottom - 22, bottom - 12};
 }
 constexpr float kBarWidth = 120;
+constexpr float kPanelWidth = 250;
 
 void Hud::addReadoutShapes(int height) {
     const bool driving = world().playerInCar();
     const ReadoutPlace at = readoutPlace(height);
-    batch_.rect(kMargin, at.top, kMargin + 250, at.barBottom + 12, kPanel);
+    batch_.rect(kMargin, at.top, kMargin + kPanelWidth, at.barBottom + 12, kPanel);
     if (!driving) return;
     const float throttle = std::clamp(world().car.getThrottle(), 0.0f, 1.0f);
     batch_.rect(at.x, at.barTop, at.x + kBarWidth, at.barBottom, kBarBack);
@@ -155,6 +156,12 @@ void Hud::addReadoutText(int width, int height) {
     const float baseline = at.top + 10 + font_.capHeight(TextSize::Large);
     const float end = addLightText(batch_, font_, TextSize::Large, at.x, baseline, number);
     addLightText(batch_, font_, TextSize::Small, end, baseline, unit);
+    // Reverse shows as the gearbox letter at the panel's right end.
+    if (driving && world().car.isInReverse()) {
+        const float right = kMargin + kPanelWidth - 12;
+        addLightText(batch_, font_, TextSize::Large, right - textWidth(font_, TextSize::Large, "R"),
+                     baseline, "R");
+    }
     if (!driving) {
         addLightText(batch_, font_, TextSize::Small, at.x, at.barBottom, "on foot");
     } else if (handbrakeHeld(world().car)) {

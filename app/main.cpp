@@ -73,10 +73,11 @@ int main(int argc, char** argv) {
     options.fullscreen = parsed.options.fullscreen;
     options.vsync = parsed.options.vsync;
     options.renderScale = parsed.options.renderScale;
+    options.fixedStep = parsed.options.fixedStep;
     if (!recordPath.empty()) {
         std::FILE* f = openOutput(recordPath.c_str(), "recording");
         if (!f) return 1;
-        outputs.recorder = std::make_unique<DriveRecorder>(f);
+        outputs.recorder = std::make_unique<DriveRecorder>(f, parsed.options.fixedStep);
         options.observers.add(*outputs.recorder);
     }
     if (!telemetryPath.empty()) {

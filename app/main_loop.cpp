@@ -1,6 +1,8 @@
 #include "app/game.h"
 #include "app/globals.h"
+#include "gfx/math/step_maths.h"
 #include "platform/platform.h"
+#include "report/status_line.h"
 
 namespace {
 
@@ -36,14 +38,19 @@ int initTimer(std::int64_t* lastCount, float* secondsPerTick) {
 int runGame(Platform& platform, const GameOptions& options) {
     g_platform = &platform;
     g_observers = options.observers;
+    // Before start-up: the city's solid blocks are measured with these too.
+    g_portableStepMaths = options.fixedStep;
     initWindow(options);
     // Without a window nothing could ever close the game: it would only spin.
     // The failure has been reported; end here.
     if (!platform.hasWindow()) {
         shutdown();
+        g_portableStepMaths = false;
         return 1;
     }
     g_observers.afterStartUp(g_world);
+    // Once, after the HUD has started to watch the line.
+    if (options.fixedStep) showStatusLine("fixed step");
     CityReloadTrigger cityReload(options.cityReload);
     cityReload.afterStartUp();
 
@@ -51,6 +58,7 @@ int runGame(Platform& platform, const GameOptions& options) {
     float secondsPerTick = 0;
     const int useCounter = initTimer(&lastCount, &secondsPerTick);
 
+    FixedStepFrames fixedStepFrames;
     // One event per pass; a frame only when none waits.
     WindowEvent event;
     while (event.kind != EventKind::Quit) {
@@ -62,11 +70,15 @@ int runGame(Platform& platform, const GameOptions& options) {
                                             : static_cast<std::int64_t>(platform.milliseconds());
         const float frameTime = static_cast<float>(now - lastCount) * secondsPerTick;
         lastCount = now;
-        renderFrame(frameTime);
+        if (options.fixedStep)
+            fixedStepFrames.run(frameTime);
+        else
+            renderFrame(frameTime);
         g_observers.afterFrame();
         cityReload.betweenFrames(platform);
     }
 
     shutdown();
+    g_portableStepMaths = false;
     return 0;
 }

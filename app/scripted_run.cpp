@@ -89,6 +89,7 @@ ScriptedRunResult runScripted(const ScriptedRunOptions& options) {
     platformOptions.failWindow = options.failWindow;
     platformOptions.performanceCounter = options.performanceCounter;
     platformOptions.pads = options.pads;
+    platformOptions.fixedStep = options.fixedStep;
     ScriptedPlatform platform(options.script, platformOptions);
     const Clock::time_point start = Clock::now();
 
@@ -101,6 +102,7 @@ ScriptedRunResult runScripted(const ScriptedRunOptions& options) {
     // Replays and benchmarks run flat out: a frame never waits for the display.
     game.vsync = false;
     game.renderScale = options.renderScale;
+    game.fixedStep = options.fixedStep;
     FrameTimer timer(result, start);
     CallbackObserver callbacks(options, platform);
     addObserver(game, timer.stop());

@@ -19,6 +19,11 @@ struct ScriptedRunOptions {
     InputScript script;
     int frames = 1;
     float frameTime = 1.0f / 60.0f;
+    // Fixed 1/60 s steps (see FixedStepFrames): `frames` and the script's
+    // frame numbers then count steps, and `frameTime` is the drawn frames'
+    // time. Running N steps with no drawing at all: fixedStep, frames = N,
+    // graphics = GraphicsKind::Null.
+    bool fixedStep = false;
     GraphicsKind graphics = GraphicsKind::OpenGL;
     bool visibleWindow = false;
     int windowWidth = 800, windowHeight = 600;

@@ -7,7 +7,8 @@
 // Writes one CSV row per frame with the state of the car, the walker and the
 // camera, in the column order other programs rely on. Floats are printed with
 // nine significant digits, so every 32-bit value reads back exactly. As an
-// observer it writes a row after every frame.
+// observer it writes a row at the end of every step: once a frame in the
+// frame-time mode, once each 1/60 s step in the fixed-step mode.
 class TelemetryWriter : public FrameObserver {
   public:
     explicit TelemetryWriter(std::FILE* out) : out_(out) {}
@@ -15,8 +16,8 @@ class TelemetryWriter : public FrameObserver {
     // The world as the frame routine left it.
     void writeRow(const World& world, int frame, float frameTime);
 
-    void afterFrame(const FrameInfo& frame) override {
-        writeRow(world(), frame.number, frame.frameTime);
+    void afterStep(const FrameInfo& step) override {
+        writeRow(world(), step.number, step.frameTime);
     }
 
   private:

@@ -1,6 +1,7 @@
 #include "app/world.h"
 
 #include "app/frame_observer.h"
+#include "gfx/device.h"
 
 bool World::addVehicle(const Car& vehicle, Driver* driver) {
     if (vehicleCount_ == kMaxVehicles) return false;
@@ -40,4 +41,11 @@ void World::draw(Device* device) {
     skyDome.drawSky(device);
     SceneObject* const drawnBeforeTown[] = {&car, &walker};
     cityMap.draw(camera.getView(), camera.getProjection(), drawnBeforeTown);
+}
+
+void World::draw(Device* device, const Matrix& view) {
+    device->setTransform(Transform::View, view);
+    skyDome.drawSky(device);
+    SceneObject* const drawnBeforeTown[] = {&car, &walker};
+    cityMap.draw(view, camera.getProjection(), drawnBeforeTown);
 }

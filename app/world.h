@@ -68,6 +68,9 @@ class World {
     void placeCamera(Device* device);
     // With a device that draws pixels; nothing the step reads comes out of it.
     void draw(Device* device);
+    // The same from another view than the camera's (a drawing placed
+    // between two fixed steps); the device's view is left at it.
+    void draw(Device* device, const Matrix& view);
 
   private:
     std::array<Vehicle, kMaxVehicles> vehicles_;

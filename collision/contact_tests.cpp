@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "collision/geometry.h"
+#include "gfx/math/step_maths.h"
 
 namespace {
 
@@ -22,13 +23,13 @@ struct CornerSigns {
 }  // namespace
 
 Vector3 footprintOffset(float a, float b, float theta) {
-    const float c = std::cos(theta + kHalfPi);
-    const float s = std::sin(theta - kHalfPi);
+    const float c = stepCos(theta + kHalfPi);
+    const float s = stepSin(theta - kHalfPi);
     return {(a * c - b * s) / 2.0f, 0.0f, (a * s + b * c) / 2.0f};
 }
 
 Vector3 headingOf(float theta) {
-    return {std::cos(theta + kHalfPi), 0.0f, std::sin(theta - kHalfPi)};
+    return {stepCos(theta + kHalfPi), 0.0f, stepSin(theta - kHalfPi)};
 }
 
 void updateCorners(CollisionBody& body) {
@@ -64,19 +65,19 @@ void selectContactSide(SideCode code, CollisionBody& body) {
     switch (code) {
         case SideCode::FrontSide:
             start = 0;
-            normal = {std::cos(theta + kHalfPi), 0.0f, std::sin(theta - kHalfPi)};
+            normal = {stepCos(theta + kHalfPi), 0.0f, stepSin(theta - kHalfPi)};
             break;
         case SideCode::RightSide:
             start = 1;
-            normal = {std::cos(theta + kPi), 0.0f, std::sin(theta)};
+            normal = {stepCos(theta + kPi), 0.0f, stepSin(theta)};
             break;
         case SideCode::RearSide:
             start = 2;
-            normal = {-std::cos(theta + kHalfPi), 0.0f, -std::sin(theta - kHalfPi)};
+            normal = {-stepCos(theta + kHalfPi), 0.0f, -stepSin(theta - kHalfPi)};
             break;
         case SideCode::LeftSide:
             start = 3;
-            normal = {-std::cos(theta + kPi), 0.0f, -std::sin(theta)};
+            normal = {-stepCos(theta + kPi), 0.0f, -stepSin(theta)};
             break;
         default:
             return;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "gfx/math/ieee_required.h"
+#include "gfx/math/step_maths.h"
 
 namespace {
 
@@ -60,9 +61,9 @@ bool pointInTriangle(const Vector3& p, const Vector3& a, const Vector3& b, const
     normalize(v);
     normalize(w);
     double sum = 0.0;
-    sum += std::acos(dot(u, v));
-    sum += std::acos(dot(v, w));
-    sum += std::acos(dot(w, u));
+    sum += stepAcos(dot(u, v));
+    sum += stepAcos(dot(v, w));
+    sum += stepAcos(dot(w, u));
     // Written so that a not-a-number sum falls through to inside.
     const double twoPi = kTwoPi;
     const double tolerance = kAngleSumTolerance;

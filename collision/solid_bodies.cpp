@@ -6,6 +6,7 @@
 
 #include "collision/collision_response.h"
 #include "collision/contact_tests.h"
+#include "gfx/math/step_maths.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ constexpr float kTouching = 0.001f;
 // footprint's corners when those stick out further (the footprint query
 // looks at the corners). Not a number when either is not one.
 float reachOf(const CollisionBody& b) {
-    const float halfDiagonal = 0.5f * std::hypot(b.footprintLength, b.footprintWidth);
+    const float halfDiagonal = 0.5f * stepHypot(b.footprintLength, b.footprintWidth);
     if (std::isnan(b.boundingRadius) || std::isnan(halfDiagonal)) return NAN;
     return std::max({b.boundingRadius, halfDiagonal, 0.0f});
 }

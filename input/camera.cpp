@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "gfx/device.h"
+#include "gfx/math/step_maths.h"
 #include "render/scene_object.h"
 
 float Camera::aspectFor(int width, int height) {
@@ -41,7 +42,7 @@ void Camera::placeForMode(std::int32_t newMode, const SceneObject& followed) {
             target = p;
             break;
         case 2:  // chase: 30 behind, 10 above
-            eye = p + Vector3(30 * std::sin(yaw), 10, 30 * std::cos(yaw));
+            eye = p + Vector3(30 * stepSin(yaw), 10, 30 * stepCos(yaw));
             target = p;
             break;
         case 3:  // the whole city from high up; the object plays no part
@@ -53,11 +54,11 @@ void Camera::placeForMode(std::int32_t newMode, const SceneObject& followed) {
             target = p;
             break;
         case 5:  // from the object's left
-            eye = p + Vector3(30 * std::cos(yaw), 10, -30 * std::sin(yaw));
+            eye = p + Vector3(30 * stepCos(yaw), 10, -30 * stepSin(yaw));
             target = p;
             break;
         case 6:  // from the object's right
-            eye = p + Vector3(-30 * std::cos(yaw), 10, 30 * std::sin(yaw));
+            eye = p + Vector3(-30 * stepCos(yaw), 10, 30 * stepSin(yaw));
             target = p;
             break;
         case 7: {  // trailing the direction of motion
@@ -72,7 +73,7 @@ void Camera::placeForMode(std::int32_t newMode, const SceneObject& followed) {
         }
         case 8:  // first person: 0.4 ahead, tilted by the sine of the pitch
             eye = p;
-            target = p + Vector3(-0.4f * std::sin(yaw), std::sin(pitch), -0.4f * std::cos(yaw));
+            target = p + Vector3(-0.4f * stepSin(yaw), stepSin(pitch), -0.4f * stepCos(yaw));
             break;
         default:  // no such mode: the camera stays where it was
             break;

@@ -40,6 +40,11 @@ class Camera {
     Vector3 getEye() const { return eye; }
     Vector3 getTarget() const { return target; }
     const Matrix& getView() const { return view; }
+    // The view from another eye and target with this camera's up, for a
+    // drawing placed between two steps; the camera itself is left alone.
+    Matrix viewFrom(const Vector3& otherEye, const Vector3& otherTarget) const {
+        return matrixLookAtLH(otherEye, otherTarget, up);
+    }
     const Matrix& getProjection() const { return projection; }
     float getAspectRatio() const { return aspectRatio; }
 

@@ -38,8 +38,10 @@ constexpr BoundInput padAxisInput(PadAxis a, bool negative = false) {
 // How the game takes an action's key: in every frame it is held (throttle,
 // steering, handbrake), or once per press (everything else: a pad button
 // for it gives the key for one frame, so holding it does not toggle the car
-// every frame).
-enum class Repeat : std::uint8_t { WhileHeld, OncePerPress };
+// every frame). An action taken by depth (the brake) acts while held too,
+// and a pad axis bound to it gives how far it is pushed instead of its key:
+// keys and pad buttons give it in full.
+enum class Repeat : std::uint8_t { WhileHeld, OncePerPress, ByDepth };
 
 // One row per action. To add one: a row here (its name in the controls file,
 // the key the game reads it under, which is also its default binding, a
@@ -52,7 +54,7 @@ struct ActionRow {
 };
 inline constexpr ActionRow kActions[] = {
     {"throttle_up", Key::Up, {}, Repeat::WhileHeld},
-    {"throttle_down", Key::Down, padAxisInput(PadAxis::LeftTrigger), Repeat::WhileHeld},
+    {"throttle_down", Key::Down, {}, Repeat::WhileHeld},
     {"left", Key::Left, {}, Repeat::WhileHeld},
     {"right", Key::Right, {}, Repeat::WhileHeld},
     {"handbrake", Key::RControl, padButtonInput(PadButton::South), Repeat::WhileHeld},
@@ -74,6 +76,7 @@ inline constexpr ActionRow kActions[] = {
     {"toggle_minimap", Key::N, {}, Repeat::OncePerPress},
     {"quit", Key::Escape, {}, Repeat::OncePerPress},
     {"reload_city", Key::F9, {}, Repeat::OncePerPress},
+    {"brake", Key::Space, padAxisInput(PadAxis::LeftTrigger), Repeat::ByDepth},
 };
 inline constexpr int kActionCount = static_cast<int>(std::size(kActions));
 

@@ -131,6 +131,7 @@ void InputManager::applyDrivingKeys() {
     driving_.down = down(Key::Down);
     // The handbrake acts while right Ctrl is held and lets go as soon as it is not.
     driving_.handbrake = down(Key::RControl);
+    driving_.brake = down(Key::Space);
     for (int i = 0; i < 8; ++i) {
         if (down(static_cast<std::uint8_t>(Key::F1 + i))) camera.setMode(i);
     }
@@ -174,6 +175,9 @@ bool InputManager::drive(const Car& car, CarControls& out) {
     }
     out.throttle = throttle;
     out.handbrake = driving_.handbrake;
+    // The brake's key (or a pad button given it) brakes in full; the pad's
+    // trigger by its depth.
+    out.brake = driving_.brake ? 1.0f : padReading_.brake;
     return true;
 }
 
@@ -222,6 +226,15 @@ bool InputManager::padInputDown(const BoundInput& input) const {
     return input.negative ? v < -dz : v > dz;
 }
 
+// How far a pad axis is pushed towards the end it is bound by, once past the
+// dead zone (0 before it); a button gives 1 while held.
+float InputManager::padInputDepth(const BoundInput& input) const {
+    if (input.kind != BoundInput::Kind::PadAxis) return padInputDown(input) ? 1.0f : 0.0f;
+    if (!padInputDown(input)) return 0.0f;
+    const float v = pad_.axes[input.code];
+    return input.negative ? -v : v;
+}
+
 float InputManager::padAxis(AxisAction action) const {
     const Controls::AxisBinding& b = controls_.axes[static_cast<int>(action)];
     if (!b.bound) return 0.0f;
@@ -236,20 +249,26 @@ float InputManager::padAxis(AxisAction action) const {
 // so holding it does not toggle the car every frame.
 void InputManager::buildActionState() {
     std::memset(g_keyState, 0, sizeof g_keyState);
+    float brakeDepth = 0;
     for (int a = 0; a < kActionCount; ++a) {
         const Controls::Binding& b = controls_.actions[a];
         const std::uint8_t key = kActions[a].key;
+        const bool byDepth = kActions[a].repeat == Repeat::ByDepth;
         // A code no keyboard sends comes only from a replay: it stands for
         // its action whatever the bindings.
         bool keyHeld = !isKeyboardKey(key) && (rawKeys_[key] & kKeyDown) != 0;
         bool padHeld = false;
+        float depth = 0;
         for (int i = 0; i < b.count; ++i) {
             if (b.inputs[i].kind == BoundInput::Kind::Key) {
                 keyHeld = keyHeld || (rawKeys_[b.inputs[i].code] & kKeyDown) != 0;
+            } else if (byDepth && b.inputs[i].kind == BoundInput::Kind::PadAxis) {
+                depth = std::fmax(depth, padInputDepth(b.inputs[i]));
             } else {
                 padHeld = padHeld || padInputDown(b.inputs[i]);
             }
         }
+        if (key == Key::Space) brakeDepth = depth;
         const bool oncePerPress = kActions[a].repeat == Repeat::OncePerPress;
         const bool padActs = oncePerPress ? padHeld && !padActionHeld_[a] : padHeld;
         padActionHeld_[a] = padHeld;
@@ -269,6 +288,8 @@ void InputManager::buildActionState() {
         padReading_.steer = padReading_.steering ? steer : 0.0f;
         padReading_.throttling = throttle > dz;
         padReading_.throttle = padReading_.throttling ? throttle : 0.0f;
+        padReading_.braking = brakeDepth > 0.0f;
+        padReading_.brake = brakeDepth;
         return;
     }
     // On foot the left stick walks as the arrows do.

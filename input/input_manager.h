@@ -30,6 +30,9 @@ class InputManager : public Driver {
     struct PadReading {
         bool steering = false, throttling = false, looking[2] = {false, false};
         float steer = 0, throttle = 0, look[2] = {0, 0};  // look: x, y
+        // The brake's depth from a pad axis bound to it, while driving.
+        bool braking = false;
+        float brake = 0;
     };
 
     InputManager(KeyboardAndMouse* devices, Walker& walker, Camera& camera,
@@ -82,6 +85,7 @@ class InputManager : public Driver {
     void readPad();
     void buildActionState();
     bool padInputDown(const BoundInput& input) const;
+    float padInputDepth(const BoundInput& input) const;
     float padAxis(AxisAction action) const;
 
     Controls controls_;
@@ -111,6 +115,7 @@ class InputManager : public Driver {
     struct DrivingInput {
         bool active = false;
         bool left = false, right = false, up = false, down = false, handbrake = false;
+        bool brake = false;
     };
     DrivingInput driving_;
     Walker& walker;

@@ -34,4 +34,9 @@ class EventsAndClock {
     virtual bool counterFrequency(std::int64_t& frequency) = 0;
     virtual std::int64_t counterTicks() = 0;
     virtual std::uint32_t milliseconds() = 0;
+
+    // The fixed-step mode asks before each simulation step; a scripted run
+    // sets up the step's input here (its script counts steps) and says false
+    // once the script's steps are all run. The live game always steps.
+    virtual bool beginStep() { return true; }
 };

@@ -70,7 +70,10 @@ constexpr const char* kPadButtonNames[kPadButtonCount] = {
     "PadSouth",         "PadEast",  "PadWest",      "PadNorth",      "PadBack",
     "PadGuide",         "PadStart", "PadLeftStick", "PadRightStick", "PadLeftShoulder",
     "PadRightShoulder", "PadUp",    "PadDown",      "PadLeft",       "PadRight"};
-constexpr const char* kPadAxisNames[kPadAxisCount] = {"lx", "ly", "rx", "ry", "lt", "rt"};
+// The left trigger's token is the brake's: `lt=` stands for the old layout's
+// throttle-down trigger (see ScriptLine).
+constexpr const char* kPadAxisNames[kPadAxisCount] = {"lx", "ly", "rx", "ry", "brake", "rt"};
+constexpr const char* kThrottleDownTriggerName = "lt";
 
 int padButtonIndex(const std::string& token) {
     for (int b = 0; b < kPadButtonCount; ++b)
@@ -160,12 +163,17 @@ void InputScript::buildSpans() {
         }
         if (!padded.empty()) {
             PadState pad;
+            float throttleDownTrigger = 0;
             for (const int i : padded) {
                 const ScriptLine& l = lines_[static_cast<std::size_t>(i)];
                 pad.buttons |= l.padButtons;
                 for (int a = 0; a < kPadAxisCount; ++a)
                     if (l.padAxesSet & (1u << a)) pad.axes[a] = l.padAxes[a];
+                if (l.throttleDownTriggerSet) throttleDownTrigger = l.throttleDownTrigger;
             }
+            // Pushed at all, it held the throttle-down action (replays have
+            // no dead zone), which shows under Down.
+            if (throttleDownTrigger > 0.0f) span.keys |= std::uint32_t{1} << keyBit(Key::Down);
             padStates_.push_back(pad);
             span.pad = static_cast<std::uint32_t>(padStates_.size());
         }
@@ -215,9 +223,14 @@ std::optional<InputScript> InputScript::parse(const std::string& text, std::stri
         error = "script:" + std::to_string(lineNo) + ": " + message;
         return std::nullopt;
     };
+    bool fixedStep = false;
     while (std::getline(in, raw)) {
         ++lineNo;
         if (!raw.empty() && raw.back() == '\r') raw.pop_back();
+        if (lineNo == 1 && raw.rfind(kFixedStepScriptHeader, 0) == 0 &&
+            raw.find_first_not_of(' ', std::string(kFixedStepScriptHeader).size()) ==
+                std::string::npos)
+            fixedStep = true;
         const auto hash = raw.find('#');
         if (hash != std::string::npos) raw.erase(hash);
         std::istringstream words(raw);
@@ -257,6 +270,13 @@ std::optional<InputScript> InputScript::parse(const std::string& text, std::stri
             } else if (const int b = padButtonIndex(token); b >= 0) {
                 line.pad = true;
                 line.padButtons |= 1u << b;
+            } else if (token.rfind(std::string(kThrottleDownTriggerName) + "=", 0) == 0) {
+                float v = 0;
+                if (!parseAxis(token.substr(token.find('=') + 1), v))
+                    return fail("bad pad axis position in '" + token + "'");
+                line.pad = true;
+                line.throttleDownTrigger = v;
+                line.throttleDownTriggerSet = true;
             } else if (const int a = padAxisIndex(token); a >= 0) {
                 float v = 0;
                 if (!parseAxis(token.substr(token.find('=') + 1), v))
@@ -270,5 +290,7 @@ std::optional<InputScript> InputScript::parse(const std::string& text, std::stri
         }
         lines.push_back(std::move(line));
     }
-    return InputScript(std::move(lines));
+    InputScript script(std::move(lines));
+    script.fixedStep_ = fixedStep;
+    return script;
 }

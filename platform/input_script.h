@@ -24,12 +24,25 @@ struct ScriptLine {
     std::uint32_t padButtons = 0;
     float padAxes[kPadAxisCount] = {};
     std::uint32_t padAxesSet = 0;
+    // `lt=` as scripts have always used it: the layout they were written for
+    // had the left trigger lower the throttle, as the Down key. It is kept
+    // apart from the pad's left trigger (now the brake, `brake=`).
+    bool throttleDownTriggerSet = false;
+    float throttleDownTrigger = 0;
     int sourceLine = 0;
 };
+
+// The first line of a script made for the fixed-step mode: its frame numbers
+// count 1/60 s steps. To anything that does not know it, it is a comment.
+inline constexpr const char* kFixedStepScriptHeader = "#:fixed-step";
 
 class InputScript {
   public:
     InputScript() = default;
+
+    // The script's first line is kFixedStepScriptHeader (it may end in spaces
+    // or a carriage return).
+    bool fixedStep() const { return fixedStep_; }
 
     const std::vector<ScriptLine>& lines() const { return lines_; }
 
@@ -70,6 +83,7 @@ class InputScript {
     const Span* spanOf(int frame) const;
 
     std::vector<ScriptLine> lines_;
+    bool fixedStep_ = false;
     std::vector<Span> spans_;  // by first frame
     std::vector<MouseEvent> mouseEvents_;
     std::vector<PadState> padStates_;

@@ -15,6 +15,7 @@ inline constexpr std::uint8_t V = 0x2F;
 inline constexpr std::uint8_t N = 0x31;
 inline constexpr std::uint8_t M = 0x32;
 inline constexpr std::uint8_t LAlt = 0x38;
+inline constexpr std::uint8_t Space = 0x39;
 inline constexpr std::uint8_t F1 = 0x3B;
 inline constexpr std::uint8_t F2 = 0x3C;
 inline constexpr std::uint8_t F3 = 0x3D;
@@ -68,4 +69,5 @@ inline constexpr NamedKey kScriptKeys[] = {
     {"PreviousCamera", Key::PreviousCamera},
     {"H", Key::H},
     {"N", Key::N},
+    {"Space", Key::Space},
 };

@@ -4,6 +4,13 @@
 #include <cstdio>
 #include <cstring>
 
+namespace {
+
+// A fixed-step run whose frames have taken no step for this long ends.
+constexpr int kMostFramesWithoutStep = 100000;
+
+}  // namespace
+
 // One scripted input device; the keyboard reads the frame's key state, the
 // mouse the frame's buffered events.
 class ScriptedPlatform::Device : public InputDevice {
@@ -147,7 +154,11 @@ bool ScriptedPlatform::pollEvent(WindowEvent& out) {
         }
         return true;
     }
-    if (framesStarted_ >= options_.frames && !closeSent_) {
+    const int started = options_.fixedStep ? stepsStarted_ : framesStarted_;
+    // Frames of no time never reach the next step: end rather than spin.
+    const bool stalled = options_.fixedStep && framesWithoutStep_ > kMostFramesWithoutStep;
+    if ((started >= options_.frames || stalled) && !closeSent_) {
+        if (stalled) messageBox(false, "the script's frames hold no time: no step was reached", "replay");
         closeSent_ = true;
         out = WindowEvent{EventKind::Close, 0};
         return true;
@@ -172,7 +183,7 @@ float ScriptedPlatform::scriptedFrameTime(int frame) const {
 // and advances the clock by exactly that frame's scripted time.
 void ScriptedPlatform::readClock() {
     if (counterReads_++ > 0) {
-        const int frame = framesStarted_;
+        const int frame = options_.fixedStep ? stepsStarted_ : framesStarted_;
         const double ticks =
             static_cast<double>(scriptedFrameTime(frame)) * static_cast<double>(kTicksPerSecond);
         counter_ += static_cast<std::int64_t>(std::llround(ticks));
@@ -194,6 +205,22 @@ std::uint32_t ScriptedPlatform::milliseconds() {
 
 void ScriptedPlatform::beginFrame(int frame) {
     ++framesStarted_;
+    if (options_.fixedStep) {
+        ++framesWithoutStep_;
+        return;
+    }
+    takeInput(frame);
+}
+
+bool ScriptedPlatform::beginStep() {
+    if (!options_.fixedStep) return true;
+    if (stepsStarted_ >= options_.frames) return false;
+    framesWithoutStep_ = 0;
+    takeInput(stepsStarted_++);
+    return true;
+}
+
+void ScriptedPlatform::takeInput(int frame) {
     script_.keyState(frame, keys_.data());
     padPlugged_ = script_.padState(frame, padState_);
     MouseEvent events[kMouseBufferSize * 4];

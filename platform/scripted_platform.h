@@ -37,6 +37,11 @@ class ScriptedPlatform : public Platform {
         int desktopWidth = 1920, desktopHeight = 1080;
         // Pads to read instead of the script's pad lines (a test's SDL pads).
         GameControllers* pads = nullptr;
+        // The game runs fixed steps: the script's frame numbers and `frames`
+        // count steps, each step takes its input at beginStep, and a drawn
+        // frame lasts the `dt=` of the step it begins at (defaultFrameTime
+        // where none is set).
+        bool fixedStep = false;
     };
 
     struct Box {
@@ -62,6 +67,7 @@ class ScriptedPlatform : public Platform {
     void swapBuffers() override;
 
     bool pollEvent(WindowEvent& out) override;
+    bool beginStep() override;
     void requestQuit(int exitCode) override;
 
     bool counterFrequency(std::int64_t& frequency) override;
@@ -92,6 +98,7 @@ class ScriptedPlatform : public Platform {
     float scriptedFrameTime(int frame) const;
     void readClock();
     void beginFrame(int frame);
+    void takeInput(int frame);
     bool stepFails(const std::string& step) const { return options_.failingSteps.count(step) != 0; }
 
     InputScript script_;
@@ -107,6 +114,8 @@ class ScriptedPlatform : public Platform {
     std::int64_t counter_ = 0;
     int counterReads_ = 0;
     int framesStarted_ = 0;
+    int stepsStarted_ = 0;
+    int framesWithoutStep_ = 0;
     bool closeSent_ = false;
     std::unique_ptr<Device> keyboard_;
     std::unique_ptr<Device> mouse_;

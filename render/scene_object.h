@@ -56,6 +56,7 @@ class SceneObject : public CollisionBody {
     Vector3 getPosition() const { return position; }
     void setPosition(Vector3 p) { position = p; }
     Vector3 getRotation() const { return rotation; }
+    void setRotation(Vector3 r) { rotation = r; }
     float getYaw() const { return rotation.y; }
     void setYaw(float yaw) { rotation.y = yaw; }
     Vector3 getVelocity() const { return velocity; }

@@ -77,6 +77,16 @@ VELBRISK_BENCH_PACKAGES=(
     linux-perf       # perf, for profiling a frame
 )
 
+# Only for scripts/test-portable: the headless tool built for Windows and for
+# the browser, and run there.
+VELBRISK_PORTABLE_PACKAGES=(
+    g++-mingw-w64-x86-64 # the Windows build
+    libz-mingw-w64-dev   # zlib for it (compressed .x files)
+    wine wine64          # runs the Windows build; winepath
+    emscripten           # emcc, emcmake: the WebAssembly build
+    nodejs               # runs it
+)
+
 # Only for scripts/test-package: the Debian package, checked and installed.
 VELBRISK_PACKAGE_PACKAGES=(
     dpkg-dev            # dpkg-shlibdeps: the package's dependencies
@@ -95,4 +105,5 @@ VELBRISK_TEST_RUN_PACKAGES=(
     "${VELBRISK_BUILD_PACKAGES[@]}"
     "${VELBRISK_TEST_PACKAGES[@]}"
     "${VELBRISK_PACKAGE_PACKAGES[@]}"
+    "${VELBRISK_PORTABLE_PACKAGES[@]}"
 )

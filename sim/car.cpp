@@ -88,7 +88,10 @@ void driveCar(Driver& driver, Car& car) {
     CarControls controls;
     if (!driver.drive(car, controls)) return;
     car.applyControls(controls);
-    if (!driver.seated()) car.applyHandbrake(false);
+    if (!driver.seated()) {
+        car.applyHandbrake(false);
+        car.setBrake(0.0f);
+    }
 }
 
 // The held flags are only ever set here; the step clears them, so a driver
@@ -103,6 +106,7 @@ void Car::applyControls(const CarControls& controls) {
     throttle = t > 1.0f ? 1.0f : (t > 0.0f ? t : 0.0f);
     if (controls.throttleHeld) throttleHeld = true;
     applyHandbrake(controls.handbrake);
+    setBrake(controls.brake);
 }
 
 // Pulled a tenth further in every frame the key is held; released at once.
@@ -115,6 +119,12 @@ void Car::applyHandbrake(bool on) {
     } else {
         handbrake = 0.0f;
     }
+}
+
+void Car::setBrake(float depth) {
+    if (depth > 1.0f) depth = 1.0f;
+    if (!(depth > 0.0f)) depth = 0.0f;  // not a number counts as off
+    brake = depth;
 }
 
 // The wheels keep their turn angle (only what they show); everything that
@@ -144,4 +154,6 @@ void Car::stopAt(const Vector3& place, float yaw) {
     throttleHeld = false;
     handbrake = 0;
     steeringHeld = false;
+    brake = 0;
+    inReverse = false;
 }

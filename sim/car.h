@@ -29,6 +29,10 @@ class Car : public SceneObject {
     void steer(float direction);
     void centerSteering();
     void applyHandbrake(bool on);
+    // The brake pedal's depth this frame, 0 (off) to 1 (full); the caller
+    // sets it every frame the player drives. Held while the car is all but
+    // stopped, it puts the car in reverse, and it then drives backwards.
+    void setBrake(float depth);
     // A pad's targets: the wheels turn toward the angle at the keys' 10
     // degrees a frame; the throttle opens toward the depth at their 0.1 a
     // frame and closes at the usual 0.15.
@@ -63,6 +67,8 @@ class Car : public SceneObject {
     float getThrottle() const { return throttle; }
     float getHandbrake() const { return handbrake; }
     bool isHandbrakeOn() const { return handbrakeOn; }
+    float getBrake() const { return brake; }
+    bool isInReverse() const { return inReverse; }
 
   private:
     Vector3 previousVelocity{0, 0, 0};
@@ -88,4 +94,6 @@ class Car : public SceneObject {
     float handbrake = 0;
     bool handbrakeOn = false;
     bool steeringHeld = false;
+    float brake = 0;
+    bool inReverse = false;
 };

@@ -16,6 +16,9 @@ struct CarControls {
     float throttle = 0;
     bool throttleHeld = false;
     bool handbrake = false;
+    // The brake pedal's depth, 0 to 1. Held at a standstill it engages
+    // reverse, and the car then drives backwards.
+    float brake = 0;
 };
 
 // Whatever gives a car its controls: the player's keys and pad, a recorded
@@ -33,8 +36,8 @@ class Driver {
 };
 
 // One step of a driver at its car: its controls, when it gives any, applied.
-// A driver who has just got out lets go of the handbrake: on foot nothing
-// else would.
+// A driver who has just got out lets go of the handbrake and the brake: on
+// foot nothing else would.
 void driveCar(Driver& driver, Car& car);
 
 // The steps the arrow keys take, one a frame: the wheels 10 degrees toward

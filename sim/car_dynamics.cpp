@@ -9,6 +9,7 @@
 
 #include "collision/geometry.h"
 #include "gfx/math/ieee_required.h"
+#include "gfx/math/step_maths.h"
 #include "sim/car.h"
 #include "sim/tyre_model.h"
 
@@ -54,33 +55,84 @@ constexpr float kYawRateFloorSpeed = 0.1f;
 constexpr float kHandbrakeTorque = 2000.0f;
 constexpr int kFirstHandbrakedWheel = 2;
 
+// The brake acts on all four wheels, against their spin, with a torque in
+// proportion to the pedal's depth. At full depth it is half as much again
+// as the tyre can turn a rolling wheel back with, so on its own it would
+// lock the wheels and leave the car sliding on the weaker grip of slip -1.
+// An anti-lock holds each wheel back at the slip below, just past the
+// tyre's peak, where it brakes with about 1850 a wheel; a lighter pedal
+// lets the wheels roll on between bites and brakes in proportion.
+//
+// Under throttle the wheels spin many times faster than the road (slip
+// ratio up to 10); at the pedal's torque that spin would take most of a
+// second to come out, pushing the car on all the while. A wheel that turns
+// faster than the road under it therefore takes a far larger torque, as a
+// real brake stops an over-spinning wheel almost at once.
+constexpr float kBrakeTorque = 900.0f;
+constexpr float kSpinDownTorque = 100000.0f;
+constexpr float kAntiLockSlip = -0.12f;
+
+// Reverse: the brake held while the car is all but stopped (under 1 km/h)
+// engages it, and letting go of the brake leaves it. The pedal then drives
+// the wheels backwards, in proportion to its depth, and a governor keeps
+// their backward spin below that of 28 km/h: once the car is within the
+// tyre's 10 % of slip of it (about 25 km/h) the tyres stop pushing.
+constexpr float kReverseEngageSpeed = 1.0f / 3.6f;
+constexpr float kReverseTorque = 1000.0f;
+constexpr float kReverseGovernorSpin = (28.0f / 3.6f) / kWheelRadius;
+
 // Slip angle in degrees of a contact point moving ul along and vl across the wheel.
 float slipAngleDegrees(float ul, float vl) {
     float alpha;
     if (-kSideSlipBand < vl && vl < kSideSlipBand) {
         alpha = 0.0f;
     } else if (ul > 0.0f) {
-        alpha = -std::atan(vl / ul);
+        alpha = -stepAtan(vl / ul);
     } else {
         // Rolling backwards or standing (ul is +0 after the standstill band,
         // so -ul is -0 and the quotient an infinity of the opposite sign).
-        alpha = -(signOf(vl) * kPi - std::atan(vl / (-ul)));
+        alpha = -(signOf(vl) * kPi - stepAtan(vl / (-ul)));
     }
     if (alpha > kPi) alpha = alpha - kTwoPi;
     if (alpha < -kPi) alpha = alpha + kTwoPi;
     return alpha * kDegreesPerRadian;
 }
 
+// The brake torque on a wheel spinning at `omega`, with its contact point
+// rolling at `ul` and expected at `nextUl` when the next step reads the slip,
+// that the rest of its torque would leave at `freeSpin` after the step: the
+// pedal's, but never more than brings the wheel down to the anti-lock's spin.
+float brakeTorque(float depth, float ul, float nextUl, float omega, float freeSpin, float dt) {
+    const float rollingSpin = ul > 0.0f ? ul / kWheelRadius : 0.0f;
+    const float floorSpin =
+        nextUl > 0.0f ? (1.0f + kAntiLockSlip) * nextUl / kWheelRadius : 0.0f;
+    if (!(freeSpin > floorSpin)) return 0.0f;
+    const float pedal = depth * (omega > rollingSpin ? kSpinDownTorque : kBrakeTorque);
+    if (!(dt > 0.0f)) return pedal;
+    const float toFloor = (freeSpin - floorSpin) * 4.0f * kWheelInertia / dt;
+    return toFloor < pedal ? toFloor : pedal;
+}
+
 }  // namespace
 
 void Car::simulate(float dt) {
+    // Only the brake engages reverse, only at a standstill; and only
+    // letting go of it leaves reverse.
+    if (brake > 0.0f) {
+        if (!inReverse && std::sqrt(velocity.x * velocity.x + velocity.z * velocity.z) <
+                              kReverseEngageSpeed)
+            inReverse = true;
+    } else if (inReverse) {
+        inReverse = false;
+    }
+
     const float psi = rotation.y;
-    const float sinPsi = std::sin(psi);
-    const float cosPsi = std::cos(psi);
+    const float sinPsi = stepSin(psi);
+    const float cosPsi = stepCos(psi);
     const float r = yawRate;
     const float delta = steeringAngle * kPi / 180.0f;
-    const float sinDelta = std::sin(delta);
-    const float cosDelta = std::cos(delta);
+    const float sinDelta = stepSin(delta);
+    const float cosDelta = stepCos(delta);
 
     // Body-frame velocity: u along the heading, v to the left.
     const float u = -sinPsi * velocity.x - cosPsi * velocity.z;
@@ -118,8 +170,13 @@ void Car::simulate(float dt) {
         const float omega = wheelSpin[i];
         float kappa;
         if (-kStandstill < ul[i] && ul[i] < kStandstill) {
-            // A spinning wheel on a car that stands still slips fully.
-            kappa = (omega != 0.0f && throttle > 0.0f) ? kMaxSlipRatio : 0.0f;
+            // A spinning wheel on a car that stands still slips fully; in
+            // reverse, only one that the reverse drive turns backwards.
+            if (inReverse) {
+                kappa = omega < 0.0f ? kMinSlipRatio : 0.0f;
+            } else {
+                kappa = (omega != 0.0f && throttle > 0.0f) ? kMaxSlipRatio : 0.0f;
+            }
         } else {
             kappa = (kWheelRadius * omega - ul[i]) / std::fabs(ul[i]);
         }
@@ -151,15 +208,41 @@ void Car::simulate(float dt) {
     }
 
     // Wheel spin: the same driving torque on every wheel, against the tyre's
-    // reaction and a resistance proportional to the spin.
+    // reaction and a resistance proportional to the spin. In reverse the
+    // throttle does not reach them: the brake pedal drives them backwards.
     const float torque = kTorquePerThrottle * throttle;
     for (int i = 0; i < kWheelCount; ++i) {
+        const float drive = inReverse ? -kReverseTorque * brake : torque;
         float spinTorque =
-            torque - kWheelRadius * wheelLongitudinalForce[i] - kSpinResistance * wheelSpin[i];
-        if (handbrake > 0.0f && i >= kFirstHandbrakedWheel)
+            drive - kWheelRadius * wheelLongitudinalForce[i] - kSpinResistance * wheelSpin[i];
+        const bool handbraked = handbrake > 0.0f && i >= kFirstHandbrakedWheel;
+        if (handbraked && !inReverse) {
             spinTorque = spinTorque - handbrake * kHandbrakeTorque;
+        } else if (handbraked && wheelSpin[i] != 0.0f) {
+            // In reverse the wheels may turn either way; it acts against the spin.
+            const float against = wheelSpin[i] > 0.0f ? -1.0f : 1.0f;
+            spinTorque = spinTorque + against * handbrake * kHandbrakeTorque;
+        }
+        // The brake slows a wheel that turns forwards, in reverse too. The
+        // anti-lock reckons with the speed the frame takes off, at the last
+        // step's deceleration, so the next step finds the slip it aimed at.
+        if (brake > 0.0f && wheelSpin[i] >= 0.0f) {
+            const float freeSpin = wheelSpin[i] + dt * (spinTorque / kWheelInertia) / 4.0f;
+            const float lastAlong = -sinPsi * acceleration.x - cosPsi * acceleration.z;
+            const float nextUl = lastAlong < 0.0f ? ul[i] + dt * lastAlong : ul[i];
+            spinTorque =
+                spinTorque - brakeTorque(brake, ul[i], nextUl, wheelSpin[i], freeSpin, dt);
+        }
+        const float spinBefore = wheelSpin[i];
         wheelSpinRate[i] = spinTorque / kWheelInertia;
         wheelSpin[i] = wheelSpin[i] + dt * wheelSpinRate[i] / 4.0f;
+        if (inReverse) {
+            // Wheels may turn backwards now, up to the governor's spin; the
+            // handbrake holds them but never turns them round.
+            if (wheelSpin[i] < -kReverseGovernorSpin) wheelSpin[i] = -kReverseGovernorSpin;
+            if (handbraked && spinBefore * wheelSpin[i] < 0.0f) wheelSpin[i] = 0.0f;
+            continue;
+        }
         // Wheels never turn backwards; a wheel held at rest cannot push the
         // car on in the direction it already moves.
         if (wheelSpin[i] < 0.0f) {

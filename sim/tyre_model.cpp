@@ -2,15 +2,17 @@
 
 #include <cmath>
 
+#include "gfx/math/step_maths.h"
+
 float magicFormula(float b, float c, float d, float e, float x) {
     const float bx = b * x;
-    return d * std::sin(c * std::atan(bx + e * (std::atan(bx) - bx)));
+    return d * stepSin(c * stepAtan(bx + e * (stepAtan(bx) - bx)));
 }
 
 // Cornering force from the slip angle in degrees, unscaled. The stiffness and
 // curvature depend on the load; at 1250 they are about 0.434 and 0.551.
 float lateralForce(float slipAngleDegrees, float load) {
-    const float b = 1363.32f * std::sin(2.0f * std::atan(load / 6024.0f)) / load;
+    const float b = 1363.32f * stepSin(2.0f * stepAtan(load / 6024.0f)) / load;
     const float c = 1.799f;
     const float d = 1.688f * load;
     const float e = 1.0f + (-0.3589f * load) / 1000.0f;

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "gfx/math/step_maths.h"
+
 namespace {
 
 constexpr float kForwardSpeed = 30.0f;
@@ -19,8 +21,8 @@ void Walker::simulate(float dt) {
     // Forward is (-sin yaw, -cos yaw) and left (cos yaw, -sin yaw) in x-z;
     // the two add up unscaled, so walking diagonally is faster.
     const float yaw = rotation.y;
-    velocity.x = -std::sin(yaw) * localVelocity.x + std::cos(yaw) * localVelocity.y;
-    velocity.z = -std::cos(yaw) * localVelocity.x - std::sin(yaw) * localVelocity.y;
+    velocity.x = -stepSin(yaw) * localVelocity.x + stepCos(yaw) * localVelocity.y;
+    velocity.z = -stepCos(yaw) * localVelocity.x - stepSin(yaw) * localVelocity.y;
 
     position.x = position.x + dt * velocity.x;
     position.z = position.z + dt * velocity.z;

@@ -19,7 +19,8 @@ float largerKeepingNaN(float a, float b) {
 void readCarAndWalker(const Car& car, const Walker& walker, SoundInputs& in) {
     float spin = 0, slip = 0, angle = 0;
     for (int i = 0; i < Car::kWheelCount; ++i) {
-        spin += car.getWheelSpin(i);
+        // In reverse the wheels turn backwards; the engine follows them all the same.
+        spin += std::fabs(car.getWheelSpin(i));
         slip = largerKeepingNaN(slip, std::fabs(car.getWheelSlipRatio(i)));
         angle = largerKeepingNaN(angle, std::fabs(car.getWheelSlipAngle(i)));
     }

@@ -7,6 +7,21 @@
 #include <cerrno>
 #include <cstring>
 
+// Windows (the MinGW build of the tool) has none of these flags and no pipe
+// to wait on; there a file must be opened as bytes, not as text.
+#ifndef O_CLOEXEC
+#define O_CLOEXEC 0
+#endif
+#ifndef O_NOCTTY
+#define O_NOCTTY 0
+#endif
+#ifndef O_NONBLOCK
+#define O_NONBLOCK 0
+#endif
+#ifndef O_BINARY
+#define O_BINARY 0
+#endif
+
 namespace {
 
 using Refusal = SmallFileRead::Refusal;
@@ -22,7 +37,9 @@ const char* kindOf(mode_t mode) {
     if (S_ISDIR(mode)) return "a folder";
     if (S_ISFIFO(mode)) return "a pipe";
     if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+#ifdef S_ISSOCK
     if (S_ISSOCK(mode)) return "a socket";
+#endif
     return "not a regular file";
 }
 
@@ -53,7 +70,7 @@ SmallFileRead readSmallFile(const std::string& path, std::uintmax_t maxBytes) {
     // Without O_NONBLOCK, opening a pipe waits for a writer that never comes.
     // The file is judged by what was opened, not by its name, so nothing can
     // be swapped in between the look and the read.
-    Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    Descriptor fd(::open(path.c_str(), O_RDONLY | O_BINARY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
     if (fd.get() < 0) {
         const int error = errno;
         if (error == ENOENT || error == ENOTDIR) return refused(Refusal::Missing, "no such file");

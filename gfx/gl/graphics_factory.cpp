@@ -1,12 +1,16 @@
 #include <memory>
 
+#if !VELBRISK_HEADLESS
 #include "gfx/gl/gl_device.h"
+#endif
 #include "gfx/graphics.h"
+#include "gfx/render_window.h"
 #include "gfx/headless/null_device.h"
 #include "gfx/headless/recording_device.h"
 
 namespace {
 
+#if !VELBRISK_HEADLESS
 // The device is made once; the graphics object keeps it and frees it on release.
 class GlGraphics : public Graphics {
   public:
@@ -37,6 +41,7 @@ class GlGraphics : public Graphics {
     RenderWindow* window_ = nullptr;
     std::unique_ptr<GlDevice> device_;
 };
+#endif
 
 template <typename DeviceType>
 class HeadlessGraphics : public Graphics {
@@ -59,7 +64,12 @@ class HeadlessGraphics : public Graphics {
 std::unique_ptr<Graphics> createGraphics(GraphicsKind kind) {
     switch (kind) {
         case GraphicsKind::OpenGL:
+#if VELBRISK_HEADLESS
+            // A build without OpenGL draws nothing: start-up reports it.
+            return nullptr;
+#else
             return std::make_unique<GlGraphics>();
+#endif
         case GraphicsKind::Null:
             return std::make_unique<HeadlessGraphics<NullDevice>>();
         case GraphicsKind::Recording:

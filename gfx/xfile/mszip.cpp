@@ -1,5 +1,14 @@
 #include "gfx/xfile/mszip.h"
 
+#if VELBRISK_NO_ZLIB
+#include "gfx/xfile/x_error.h"
+
+// A build without zlib (the browser's) reads the text and binary .x files
+// the town is made of, and refuses compressed ones with a plain reason.
+std::vector<std::uint8_t> inflateMsZip(std::span<const std::uint8_t>) {
+    throw XFileError("compressed .x files cannot be read by this build (it has no zlib)");
+}
+#else
 #include <zlib.h>
 
 #include <algorithm>
@@ -112,3 +121,4 @@ std::vector<std::uint8_t> inflateMsZip(std::span<const std::uint8_t> body) {
     }
     return out;
 }
+#endif

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "gfx/math/decimal_text.h"
 #include "gfx/xfile/x_error.h"
 #include "gfx/xfile/x_limits.h"
 
@@ -185,10 +186,7 @@ float TextTokenizer::readFloat() {
     // Parsed as a double and then narrowed, the way the C runtime's atof fed
     // the original loader.
     double value = 0;
-    const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
-    if (error != std::errc() || end != word.data() + word.size()) {
-        fail("expected a number, found " + quoted(original));
-    }
+    if (!parseDecimal(word, value)) fail("expected a number, found " + quoted(original));
     if (std::fabs(value) > FLT_MAX) return std::copysign(INFINITY, static_cast<float>(value));
     return static_cast<float>(value);
 }

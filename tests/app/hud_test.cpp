@@ -166,3 +166,25 @@ TEST(Hud, AStatusLineShowsForAFewSecondsThenGoes) {
     EXPECT_GT(sizes[10 + 60 * 3], sizes[5]);              // still there after three seconds
     EXPECT_EQ(sizes[10 + 60 * 5], sizes[5]);              // gone after five
 }
+
+// Light pixels at the right end of the speed panel, where reverse shows.
+int lightPixelsWhereReverseShows(const Frame& f) {
+    int n = 0;
+    for (int y = 504; y < 576; ++y)
+        for (int x = 200; x < 262; ++x) {
+            const std::uint8_t* p = f.at(x, y);
+            n += p[0] > 200 && p[1] > 200 && p[2] > 200;
+        }
+    return n;
+}
+
+TEST(Hud, AnRShowsWhileTheCarIsInReverse) {
+    // The brake held from the start puts the car in reverse; let go, it leaves it.
+    Hud hud;
+    const HudRun run = play("0-59 Space\n", 70, &hud, {0, 59, 69}, "hud-reverse");
+    ASSERT_EQ(run.frames.size(), 3u);
+    EXPECT_GT(lightPixelsWhereReverseShows(run.frames[0]), 20);
+    EXPECT_GT(lightPixelsWhereReverseShows(run.frames[1]), 20);
+    EXPECT_EQ(lightPixelsWhereReverseShows(run.frames[2]), 0);
+    EXPECT_GT(run.carPositions[59].z, run.carPositions[0].z + 1.0f);  // backed up, facing -z
+}

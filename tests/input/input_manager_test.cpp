@@ -326,7 +326,8 @@ TEST(InputManager, ControlsTakeTheCarWhereTheSingleMovesDid) {
     rig.pad.plugged = true;
     Car moved;  // by the single moves, from the same key state and pad reading
     std::mt19937 random(7);
-    const std::uint8_t keys[] = {Key::Left, Key::Right, Key::Up, Key::Down, Key::RControl};
+    const std::uint8_t keys[] = {Key::Left,     Key::Right, Key::Up,
+                                 Key::Down,     Key::RControl, Key::Space};
     auto down = [](std::uint8_t code) { return (g_keyState[code] & kKeyDown) != 0; };
     FakeDevice::KeyRead read{kInputOk, {}};
     for (int frame = 0; frame < 3000; ++frame) {
@@ -349,6 +350,7 @@ TEST(InputManager, ControlsTakeTheCarWhereTheSingleMovesDid) {
         if (down(Key::Up)) moved.adjustThrottle(1.0f), moved.setThrottleHeld(true);
         if (down(Key::Down)) moved.adjustThrottle(-1.0f);
         moved.applyHandbrake(down(Key::RControl));
+        moved.setBrake(down(Key::Space) ? 1.0f : pad.brake);
         if (pad.steering && !down(Key::Left) && !down(Key::Right))
             moved.steerToward(pad.steer * 45.0f), moved.setSteeringHeld(true);
         if (pad.throttling && !down(Key::Up))
@@ -361,6 +363,64 @@ TEST(InputManager, ControlsTakeTheCarWhereTheSingleMovesDid) {
         ASSERT_EQ(rig.car.getHandbrake(), moved.getHandbrake()) << "frame " << frame;
         ASSERT_EQ(rig.car.getPosition(), moved.getPosition()) << "frame " << frame;
     }
+}
+
+// Space brakes in full, the pad's left trigger by its depth (once past the
+// dead zone) and no longer lowers the throttle; a pad button given the
+// brake brakes in full. Only what is no axis shows under Space.
+TEST(InputManager, TheBrakeComesFromSpaceOrTheLeftTriggersDepth) {
+    const struct {
+        const char* controls;
+        bool space;
+        float trigger;
+        bool west;
+        float brake;
+        bool underSpace;
+    } cases[] = {
+        {"", true, 0.0f, false, 1.0f, true},     {"", false, 0.6f, false, 0.6f, false},
+        {"", false, 0.15f, false, 0.0f, false},  {"", true, 0.4f, false, 1.0f, true},
+        {"brake = pad:west\n", false, 0.8f, true, 1.0f, true},
+        {"brake = D, -pad:righty\n", false, 0.0f, false, 0.0f, false},
+    };
+    for (const auto& c : cases) {
+        Rig rig(controlsFrom(c.controls));
+        rig.pad.plugged = true;
+        rig.pad.state.axes[static_cast<int>(PadAxis::LeftTrigger)] = c.trigger;
+        rig.pad.press(PadButton::West, c.west);
+        FakeDevice::KeyRead read{kInputOk, {Key::Up}};
+        if (c.space) read.down.push_back(Key::Space);
+        rig.platform.keyboard.keyReads = {read, read};
+        rig.frame();
+        rig.input.readKeyboard();
+        CarControls controls;
+        ASSERT_TRUE(rig.input.drive(rig.car, controls));
+        EXPECT_EQ(controls.brake, c.brake) << c.controls << c.trigger;
+        EXPECT_EQ(g_keyState[Key::Space] == kKeyDown, c.underSpace) << c.controls << c.trigger;
+        EXPECT_FLOAT_EQ(controls.throttle, 0.2f) << "the trigger no longer closes the throttle";
+    }
+}
+
+TEST(InputManager, AStickPushedUpBrakesByItsDepthWhenBoundSo) {
+    Rig rig(controlsFrom("brake = -pad:righty\n"));
+    rig.pad.plugged = true;
+    rig.pad.state.axes[static_cast<int>(PadAxis::RightY)] = -0.7f;
+    rig.frame();
+    EXPECT_FLOAT_EQ(rig.car.getBrake(), 0.7f);
+    EXPECT_FLOAT_EQ(rig.input.padReading().brake, 0.7f);
+}
+
+TEST(InputManager, LeavingTheCarLetsGoOfTheBrake) {
+    Rig rig;
+    rig.platform.keyboard.keyReads = {{kInputOk, {Key::Space}},
+                                      {kInputOk, {Key::Space, Key::P}},
+                                      {kInputOk, {Key::Space}}};
+    rig.frame();
+    EXPECT_EQ(rig.car.getBrake(), 1.0f);
+    rig.frame();
+    EXPECT_FALSE(rig.input.isDrivingCar());
+    EXPECT_EQ(rig.car.getBrake(), 0.0f);
+    rig.frame();
+    EXPECT_EQ(rig.car.getBrake(), 0.0f);
 }
 
 // On foot the keys give the car nothing: it coasts as it was left.

@@ -83,7 +83,7 @@ class Pad : public ::testing::Test {
 
 struct PadRun {
     std::string recording, telemetry;
-    std::vector<float> steering, throttle;
+    std::vector<float> steering, throttle, brake, forwardSpeed;
     std::vector<bool> driving;
     std::vector<int> cameraMode;
 };
@@ -121,6 +121,8 @@ PadRun runWithPad(const std::string& script, int frames,
             telemetry.writeRow(g_world, frame, dt);
             run.steering.push_back(g_car.getSteeringAngle());
             run.throttle.push_back(g_car.getThrottle());
+            run.brake.push_back(g_car.getBrake());
+            run.forwardSpeed.push_back(g_car.getLocalVelocity().x);
             run.driving.push_back(g_input->isDrivingCar());
             run.cameraMode.push_back(g_camera.getMode());
             movePad(frame + 1);
@@ -236,6 +238,30 @@ TEST_F(Pad, SticksAndTriggersActOnlyPastTheDeadZone) {
     // The trigger half down holds the throttle at half.
     EXPECT_NEAR(run.throttle[20], 0.5f, 0.01f);
     EXPECT_NEAR(run.throttle[39], 0.5f, 0.01f);
+}
+
+// The left trigger brakes by its depth past the dead zone, and held at the
+// stop it backs the car up; the recording carries its depth as brake=.
+TEST_F(Pad, TheLeftTriggerBrakesByItsDepthAndReverses) {
+    VirtualPad pad(false);
+    const int frames = 300;
+    const PadRun run = runWithPad("", frames, [&](int f) {
+        if (f == 0) pad.plug();
+        if (f == 0) pad.trigger(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 1.0f);
+        if (f == 120) pad.trigger(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 0.0f);
+        if (f == 120) pad.trigger(SDL_CONTROLLER_AXIS_TRIGGERLEFT, 0.1f);  // inside the dead zone
+        if (f == 130) pad.trigger(SDL_CONTROLLER_AXIS_TRIGGERLEFT, 0.5f);
+        if (f == 160) pad.trigger(SDL_CONTROLLER_AXIS_TRIGGERLEFT, 1.0f);
+    });
+    EXPECT_EQ(run.brake[125], 0.0f);
+    EXPECT_NEAR(run.brake[140], 0.5f, 0.01f);
+    EXPECT_EQ(run.brake[200], 1.0f);
+    EXPECT_GT(run.forwardSpeed[120], 5.0f);
+    EXPECT_LT(run.forwardSpeed[299], -3.0f);  // backing up
+    EXPECT_NE(run.recording.find(" brake=1"), std::string::npos);
+    EXPECT_EQ(run.recording.find(" Space"), std::string::npos);
+    EXPECT_EQ(run.recording.find(" Down"), std::string::npos);
+    EXPECT_EQ(replayTelemetry(run.recording, frames), run.telemetry);
 }
 
 // From the start, full trigger and the stick to the right run the car into

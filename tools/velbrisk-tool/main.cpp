@@ -6,7 +6,9 @@
 
 #include "tools/velbrisk-tool/check_command.h"
 #include "tools/velbrisk-tool/mesh_command.h"
+#if !VELBRISK_HEADLESS
 #include "tools/velbrisk-tool/plan_command.h"
+#endif
 #include "tools/velbrisk-tool/replay_command.h"
 #include "tools/velbrisk-tool/subcommand.h"
 
@@ -16,7 +18,9 @@ constexpr AddSubcommand kSubcommands[] = {
     addMeshCommand,
     addReplayCommand,
     addCheckCommand,
+#if !VELBRISK_HEADLESS
     addPlanCommand,
+#endif
 };
 
 }  // namespace

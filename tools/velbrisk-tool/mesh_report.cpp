@@ -1,11 +1,11 @@
 #include "tools/velbrisk-tool/mesh_report.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <sstream>
 
 #include "gfx/gltf/gltf_reader.h"
+#include "gfx/math/decimal_text.h"
 
 namespace {
 
@@ -17,17 +17,13 @@ nlohmann::ordered_json number(float value) {
     if (value == std::trunc(value) && std::fabs(value) < 1e15f) {
         return static_cast<std::int64_t>(value);
     }
-    char text[32];
-    const auto written = std::to_chars(text, text + sizeof text, value);
     double shortest = 0;
-    std::from_chars(text, written.ptr, shortest);
+    parseDecimal(shortestFloatText(value), shortest);
     return shortest;
 }
 
 std::string numberText(float value) {
-    char text[32];
-    const auto written = std::to_chars(text, text + sizeof text, value);
-    return std::string(text, written.ptr);
+    return shortestFloatText(value);
 }
 
 nlohmann::ordered_json rgb(const ColorValue& c) {

@@ -16,7 +16,9 @@
 #include "app/window_size.h"
 #include "tools/velbrisk-tool/replay_figures.h"
 #include "tools/velbrisk-tool/replay_observers.h"
+#if !VELBRISK_HEADLESS
 #include "tools/velbrisk-tool/replay_sound.h"
+#endif
 
 namespace fs = std::filesystem;
 
@@ -54,6 +56,11 @@ void addReplayCommand(CLI::App& tool, int& exitStatus) {
     cmd->add_flag("--hud", args.hud,
                   "Draw the HUD and the minimap (H and N in the script toggle them); off by "
                   "default so pictures compare exactly");
+    cmd->add_flag("--fixed-step", args.fixedStep,
+                  "Run the simulation in fixed 1/60 s steps with the portable maths, as "
+                  "velbrisk --fixed-step does (a script recorded so says it on its first "
+                  "line, and is replayed so without this): --frames and the script count "
+                  "steps, --dt is the drawn frames' time, telemetry has a row per step");
     cmd->callback([shared, &exitStatus] { exitStatus = runReplay(*shared); });
 }
 
@@ -87,6 +94,13 @@ bool loadScript(const std::string& path, InputScript& script) {
 }  // namespace
 
 int runReplay(const ReplayArgs& args) {
+#if VELBRISK_HEADLESS
+    if (!args.noRender || !args.sound.empty()) {
+        std::fprintf(stderr, "replay: this build has no OpenGL and no sound: it runs with "
+                             "--no-render only, and cannot take --sound\n");
+        return 2;
+    }
+#endif
     if (args.noRender && (!args.screenshots.empty() || args.window || args.finish)) {
         std::fprintf(stderr,
                      "replay: --no-render draws nothing; it cannot take --screenshots, "
@@ -109,6 +123,12 @@ int runReplay(const ReplayArgs& args) {
 
     InputScript script;
     if (!args.script.empty() && !loadScript(args.script, script)) return 2;
+    const bool fixedStep = args.fixedStep || script.fixedStep();
+    if (fixedStep && !(args.dt > 0)) {
+        std::fprintf(stderr, "replay: --fixed-step needs a --dt above 0: a frame of no time "
+                             "never reaches a step\n");
+        return 2;
+    }
     int lastScripted = -1;
     for (const ScriptLine& l : script.lines()) lastScripted = std::max(lastScripted, l.last);
     const int frames =
@@ -160,6 +180,7 @@ int runReplay(const ReplayArgs& args) {
     options.script = std::move(script);
     options.frames = frames;
     options.frameTime = static_cast<float>(args.dt);
+    options.fixedStep = fixedStep;
     options.graphics = args.noRender ? GraphicsKind::Null : GraphicsKind::OpenGL;
     options.visibleWindow = args.window;
     options.windowWidth = width;
@@ -182,6 +203,7 @@ int runReplay(const ReplayArgs& args) {
         hud = std::make_unique<Hud>();
         options.observers.push_back(hud.get());
     }
+#if !VELBRISK_HEADLESS
     std::unique_ptr<ReplaySound> sound;
     if (!soundPath.empty()) {
         sound = ReplaySound::open(frames, args.dt);
@@ -189,6 +211,7 @@ int runReplay(const ReplayArgs& args) {
         options.observers.push_back(&sound->sound());
         options.observers.push_back(&sound->mixer());
     }
+#endif
     if (args.finish) options.observers.push_back(&drawnTimer.restart());
 
     const ScriptedRunResult r = runScripted(options);
@@ -207,10 +230,14 @@ int runReplay(const ReplayArgs& args) {
         std::fprintf(stderr, "replay: the telemetry '%s' could not be written whole\n",
                      telemetryPath.string().c_str());
     }
+#if VELBRISK_HEADLESS
+    const bool soundFailed = false;
+#else
     const bool soundFailed = sound && !sound->write(soundPath);
     if (soundFailed) {
         std::fprintf(stderr, "replay: cannot write '%s'\n", soundPath.string().c_str());
     }
+#endif
     if (screenshots.failed())
         std::fprintf(stderr, "replay: some screenshots could not be written\n");
     return telemetryFailed || soundFailed || screenshots.failed() ? 1 : 0;

@@ -7,8 +7,13 @@
 
 #include "app/globals.h"
 #include "app/world.h"
-#include "gfx/gl/gl_finish.h"
 #include "gfx/image/image_file.h"
+#if VELBRISK_HEADLESS
+// Nothing is drawn without OpenGL, so there is never drawing to wait for.
+static void waitForGlDrawing() {}
+#else
+#include "gfx/gl/gl_finish.h"
+#endif
 
 void LoadErrorReport::afterStartUp() {
     const std::pair<const char*, const SceneObject*> objects[] = {

@@ -100,6 +100,35 @@ TEST(ReplayScript, PadLinesPlugInAPadWithTheirButtonsAndAxes) {
     EXPECT_EQ(pad.axis(PadAxis::LeftX), 0.0f);
 }
 
+// The brake is the Space key or the pad's left trigger (`brake=`). `lt=`
+// keeps what it meant in the layout scripts were written for: pushed at all,
+// the throttle-down action, under Down; the line furthest down decides.
+TEST(ReplayScript, BrakeSetsTheLeftTriggerAndLtStillHoldsDown) {
+    std::string error;
+    const auto script = InputScript::parse(
+        "0-9 Pad lt=0.7\n"
+        "3-4 lt=0\n"
+        "5 brake=0.4 Space\n",
+        error);
+    ASSERT_TRUE(script) << error;
+    const struct {
+        int frame;
+        bool down, space;
+        float trigger;
+    } cases[] = {{0, true, false, 0.0f}, {3, false, false, 0.0f}, {5, true, true, 0.4f}};
+    for (const auto& c : cases) {
+        std::uint8_t keys[256];
+        script->keyState(c.frame, keys);
+        PadState pad;
+        EXPECT_TRUE(script->padState(c.frame, pad));
+        EXPECT_EQ(keys[Key::Down] == 0x80, c.down) << "frame " << c.frame;
+        EXPECT_EQ(keys[Key::Space] == 0x80, c.space) << "frame " << c.frame;
+        EXPECT_EQ(pad.axis(PadAxis::LeftTrigger), c.trigger) << "frame " << c.frame;
+    }
+    EXPECT_FALSE(InputScript::parse("0 brake=2\n", error));
+    EXPECT_FALSE(InputScript::parse("0 lt=x\n", error));
+}
+
 // What a frame gets, worked out the plain way from the lines that cover it:
 // keys and events add up in file order, the last dt wins, 16 events at most.
 struct FrameInput {
@@ -296,6 +325,44 @@ TEST(Replay, BadArgumentsAndScriptsExitWithTwo) {
     args.noRender = true;
     args.screenshots = (tmp.path() / "s").string();
     EXPECT_EQ(runReplay(args), 2);
+    // Frames of no time would never reach a step.
+    args.screenshots.clear();
+    args.fixedStep = true;
+    args.dt = 0;
+    EXPECT_EQ(runReplay(args), 2);
+}
+
+// In fixed steps the drawn frames' time changes nothing the simulation
+// does: the same script gives the same telemetry at 30, 60 and 144 drawn
+// frames a second, one row a step; a script whose first line says it was
+// made in fixed steps is replayed so without being told.
+TEST(Replay, FixedStepTelemetryIsTheSameAtEveryDrawnFrameRate) {
+    TempFolder tmp;
+    std::string rows[4];
+    const double frameTimes[] = {1.0 / 30, 1.0 / 60, 1.0 / 144};
+    for (int i = 0; i < 3; ++i) {
+        ReplayArgs args = driveArgs(tmp, "fixed.csv");
+        args.fixedStep = true;
+        args.dt = frameTimes[i];
+        args.noRender = i != 1;  // drawing or not changes nothing either
+        ASSERT_EQ(runReplay(args), 0);
+        rows[i] = slurp(tmp.path() / "fixed.csv");
+    }
+    EXPECT_EQ(rows[0], rows[1]);
+    EXPECT_EQ(rows[0], rows[2]);
+    EXPECT_EQ(std::count(rows[0].begin(), rows[0].end(), '\n'), 1 + 121);
+    EXPECT_NE(rows[0].find("\n120,0.0166666675,"), std::string::npos) << "steps of 1/60 s";
+
+    ReplayArgs args = driveArgs(tmp, "header.csv");
+    std::ofstream(tmp.path() / "drive.txt") << "#:fixed-step\n" << kDrive;
+    args.dt = 1.0 / 144;
+    ASSERT_EQ(runReplay(args), 0);
+    EXPECT_EQ(slurp(tmp.path() / "header.csv"), rows[0]);
+
+    // The frame-time mode of the same script is another drive.
+    ReplayArgs frameTime = driveArgs(tmp, "frame-time.csv");
+    ASSERT_EQ(runReplay(frameTime), 0);
+    EXPECT_NE(slurp(tmp.path() / "frame-time.csv"), rows[0]);
 }
 
 }  // namespace
