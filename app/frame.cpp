@@ -5,6 +5,7 @@
 #include "app/game.h"
 #include "app/globals.h"
 #include "gfx/device.h"
+#include "platform/key_codes.h"
 #include "platform/platform.h"
 
 namespace {
@@ -30,6 +31,8 @@ bool readInput(float dt) {
         // back, and a hit is never confused with the jump. Nothing moves
         // without a device.
         if (g_input->takeRescueRequest() && g_device) rescueCar(g_world);
+        // Home, the same way; held, it keeps the car there.
+        if ((g_keyState[Key::Home] & kKeyDown) && g_device) carBackToStart(g_world);
     }
     return quit;
 }

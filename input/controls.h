@@ -77,6 +77,7 @@ inline constexpr ActionRow kActions[] = {
     {"quit", Key::Escape, {}, Repeat::OncePerPress},
     {"reload_city", Key::F9, {}, Repeat::OncePerPress},
     {"brake", Key::Space, padAxisInput(PadAxis::LeftTrigger), Repeat::ByDepth},
+    {"back_to_start", Key::Home, {}, Repeat::OncePerPress},
 };
 inline constexpr int kActionCount = static_cast<int>(std::size(kActions));
 

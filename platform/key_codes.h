@@ -38,6 +38,7 @@ inline constexpr std::uint8_t Down = 0xD0;
 // own until a player gives it one; the game reads it here, so recordings
 // name it like the keys.
 inline constexpr std::uint8_t PreviousCamera = 0xFF;
+inline constexpr std::uint8_t Home = 0xC7;
 }  // namespace Key
 
 inline constexpr std::uint8_t kKeyDown = 0x80;
@@ -70,4 +71,5 @@ inline constexpr NamedKey kScriptKeys[] = {
     {"H", Key::H},
     {"N", Key::N},
     {"Space", Key::Space},
+    {"Home", Key::Home},
 };
