@@ -20,6 +20,7 @@ struct GameCommandLine {
     bool showControls = false;  // --controls: print the bindings in force and end
     bool watch = false;         // --watch: reload the city when its files change
     bool fixedStep = false;     // --fixed-step: fixed 1/60 s steps, not the frame's time
+    std::string trialRoute;     // --trial NAME: a time trial of that route
 };
 
 struct ParsedCommandLine {

@@ -33,6 +33,8 @@ class Hud : public FrameObserver {
     void show(bool readouts, bool minimap) { readoutsShown_ = readouts, minimapShown_ = minimap; }
     bool minimapShown() const { return minimapShown_; }
     bool hasText() const { return font_.loaded(); }
+    // The baked font whose atlas the overlay holds, for other overlays' text.
+    const HudFont& font() const { return font_; }
     // What the last drawn frame showed, for tests: the shapes, the speed text
     // and where the minimap put its square.
     const OverlayBatch& lastBatch() const { return batch_; }

@@ -16,9 +16,12 @@
 #include "app/screenshot_saver.h"
 #include "app/pad_rumble.h"
 #include "app/telemetry.h"
+#include "app/trial_hud.h"
+#include "app/trial_session.h"
 #include "app/user_folders.h"
 #include "audio/audio_output.h"
 #include "platform/sdl_platform.h"
+#include "trial/route_file.h"
 
 namespace {
 
@@ -73,11 +76,13 @@ int main(int argc, char** argv) {
     options.fullscreen = parsed.options.fullscreen;
     options.vsync = parsed.options.vsync;
     options.renderScale = parsed.options.renderScale;
-    options.fixedStep = parsed.options.fixedStep;
+    // A time trial always runs in fixed steps: its time is a count of them.
+    const bool trial = !parsed.options.trialRoute.empty();
+    options.fixedStep = parsed.options.fixedStep || trial;
     if (!recordPath.empty()) {
         std::FILE* f = openOutput(recordPath.c_str(), "recording");
         if (!f) return 1;
-        outputs.recorder = std::make_unique<DriveRecorder>(f, parsed.options.fixedStep);
+        outputs.recorder = std::make_unique<DriveRecorder>(f, options.fixedStep);
         options.observers.add(*outputs.recorder);
     }
     if (!telemetryPath.empty()) {
@@ -92,6 +97,26 @@ int main(int argc, char** argv) {
 
     if (!useDataFolder(chosenData)) {
         std::fprintf(stderr, "velbrisk: no data folder found (maps/ or objets/); give --data\n");
+    }
+    // The trial's route, and the best run kept for it checked against the
+    // city before the game starts.
+    Route route;
+    std::unique_ptr<TrialSession> trialSession;
+    if (trial) {
+        MapProblems problems;
+        if (!readRouteFile(parsed.options.trialRoute, route, &problems) || !route.playable()) {
+            for (const MapProblem& p : problems)
+                std::fprintf(stderr, "velbrisk: %s:%d: %s\n", p.file.c_str(), p.line,
+                             p.message.c_str());
+            std::fprintf(stderr, "velbrisk: the route '%s' cannot be run\n",
+                         parsed.options.trialRoute.c_str());
+            return 2;
+        }
+        const UserFolders places = userFolders();
+        trialSession = std::make_unique<TrialSession>(
+            route, loadTrialStanding(route, places.data.empty() ? std::filesystem::path()
+                                                                 : places.data / "records"));
+        options.observers.add(*trialSession);
     }
     // Under automated runs a blocking box would hang the run: send boxes to
     // standard error instead.
@@ -108,6 +133,11 @@ int main(int argc, char** argv) {
     // Drawn over everything else, so it comes after every other observer.
     auto hud = std::make_unique<Hud>();
     options.observers.add(*hud);
+    std::unique_ptr<TrialHud> trialHud;
+    if (trialSession) {
+        trialHud = std::make_unique<TrialHud>(*trialSession, *hud);
+        options.observers.add(*trialHud);
+    }
     SdlPlatform platform(boxesToStderr);
     // F12's pictures go to the player's pictures folder, or with no such
     // folder at all, to the game's data folder in the player's home.
