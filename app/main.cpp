@@ -97,13 +97,9 @@ int main(int argc, char** argv) {
     Outputs outputs;
     GameOptions options;
     options.controls = &controls;
-    options.windowWidth = parsed.options.windowWidth;
-    options.windowHeight = parsed.options.windowHeight;
+    static_cast<RunOptions&>(options) = parsed.options;
     options.cityReload = {true, parsed.options.watch};
     options.togglesOncePerPress = true;
-    options.fullscreen = parsed.options.fullscreen;
-    options.vsync = parsed.options.vsync;
-    options.renderScale = parsed.options.renderScale;
     // A time trial always runs in fixed steps: its time is a count of them.
     const bool trial = !parsed.options.trialRoute.empty();
     options.fixedStep = parsed.options.fixedStep || trial;
