@@ -40,6 +40,9 @@ struct GameOptions {
     // same drive then gives the same numbers at any frame rate and on any C
     // library (see FixedStepFrames).
     bool fixedStep = false;
+    // In the fixed-step mode, draw the car, the walker and the camera between
+    // the last two steps (smooth at any frame rate) rather than at the last.
+    bool drawBetweenSteps = true;
     // The game reloads its city on F9 and, when asked, by itself; replays
     // and tests leave both off.
     CityReloadOptions cityReload;
@@ -72,7 +75,9 @@ void renderFrame(float frameTime);
 // draws the car, the walker and the camera between the last two steps.
 class FixedStepFrames {
   public:
-    FixedStepFrames();
+    // drawBetweenSteps false: each frame is drawn where the last step left
+    // everything (a fast display then shows each step several times).
+    explicit FixedStepFrames(bool drawBetweenSteps = true);
     ~FixedStepFrames();
     FixedStepFrames(const FixedStepFrames&) = delete;
     FixedStepFrames& operator=(const FixedStepFrames&) = delete;

@@ -103,6 +103,7 @@ ScriptedRunResult runScripted(const ScriptedRunOptions& options) {
     game.vsync = false;
     game.renderScale = options.renderScale;
     game.fixedStep = options.fixedStep;
+    game.drawBetweenSteps = options.drawBetweenSteps;
     FrameTimer timer(result, start);
     CallbackObserver callbacks(options, platform);
     addObserver(game, timer.stop());

@@ -24,6 +24,7 @@ struct ScriptedRunOptions {
     // time. Running N steps with no drawing at all: fixedStep, frames = N,
     // graphics = GraphicsKind::Null.
     bool fixedStep = false;
+    bool drawBetweenSteps = true;  // see GameOptions
     GraphicsKind graphics = GraphicsKind::OpenGL;
     bool visibleWindow = false;
     int windowWidth = 800, windowHeight = 600;
