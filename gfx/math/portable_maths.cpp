@@ -1,8 +1,8 @@
 #include "gfx/math/portable_maths.h"
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
 #include "gfx/math/ieee_required.h"
@@ -172,7 +172,8 @@ struct LastCall {
 
 template <float (*F)(float)>
 float remembered(LastCall& last, float x) {
-    const std::uint32_t bits = std::bit_cast<std::uint32_t>(x);
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &x, sizeof bits);
     if (bits == last.argument) return last.result;
     last.argument = bits;
     last.result = F(x);
