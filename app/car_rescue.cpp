@@ -1,6 +1,7 @@
 #include "app/car_rescue.h"
 
 #include "app/world.h"
+#include "map/start_places.h"
 
 void rescueCar(World& world) {
     Car& car = world.car;
@@ -12,4 +13,9 @@ void rescueCar(World& world) {
             return world.cityMap.footprintClearOfSolids(probe);
         });
     car.stopAt(place.position, place.yaw);
+}
+
+void carBackToStart(World& world) {
+    world.car.stopAt(kCarStart.position, kCarStart.yaw);
+    world.rescueTrail.reset({kCarStart.position, kCarStart.yaw});
 }

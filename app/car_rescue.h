@@ -8,3 +8,7 @@ class World;
 // place when there is none. The walker stays. (The world's step notes the
 // path as the car goes.)
 void rescueCar(World& world);
+
+// Home: the player's car, stopped, back at its start place and facing the
+// way it started, its path begun again from there. The walker stays.
+void carBackToStart(World& world);

@@ -13,9 +13,10 @@ void FrameObservers::afterStartUp(const World& world) {
     }
 }
 
-void FrameObservers::beginFrame(float frameTime) {
+void FrameObservers::beginFrame(float frameTime, bool paused) {
     ++frame_.number;
     frame_.frameTime = frameTime;
+    frame_.paused = paused;
     if (!steps_) step_ = frame_;
 }
 

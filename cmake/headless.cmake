@@ -23,7 +23,7 @@ file(GLOB headless_sources CONFIGURE_DEPENDS
      ${src}/gfx/math/*.cpp ${src}/gfx/files/*.cpp ${src}/gfx/image/*.cpp ${src}/gfx/xfile/*.cpp
      ${src}/gfx/gltf/*.cpp ${src}/gfx/mesh_file/*.cpp ${src}/gfx/headless/*.cpp
      ${src}/report/*.cpp ${src}/collision/*.cpp ${src}/sim/*.cpp ${src}/render/*.cpp
-     ${src}/map/*.cpp ${src}/input/*.cpp ${src}/app/*.cpp)
+     ${src}/map/*.cpp ${src}/trial/*.cpp ${src}/input/*.cpp ${src}/app/*.cpp)
 # What needs a window system, sound or a second thread stays out: the game's
 # own front, its sound, its screenshots and the display keys behind them.
 list(REMOVE_ITEM headless_sources
@@ -38,7 +38,7 @@ list(APPEND headless_sources
      ${src}/tools/velbrisk-tool/replay_figures.cpp
      ${src}/tools/velbrisk-tool/replay_observers.cpp
      ${src}/tools/velbrisk-tool/data_folder_scope.cpp ${src}/tools/velbrisk-tool/map_check.cpp
-     ${src}/tools/velbrisk-tool/check_command.cpp)
+     ${src}/tools/velbrisk-tool/check_command.cpp ${src}/tools/velbrisk-tool/trial_command.cpp)
 
 add_executable(velbrisk-tool ${headless_sources})
 target_include_directories(velbrisk-tool PRIVATE ${src})

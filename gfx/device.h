@@ -10,6 +10,7 @@
 struct MeshData;
 struct ImageData;
 class Overlay;
+class UiRenderer;
 
 // Results of the start-up calls that can fail: 0 is success, negative is failure.
 using Result = std::int32_t;
@@ -135,4 +136,8 @@ class Device {
     // Flat shapes in window pixels over the scene (gfx/overlay.h), drawn
     // while the scene is open; nullptr from a device that draws nothing.
     virtual Overlay* overlay() { return nullptr; }
+
+    // The menu toolkit's drawing (gfx/ui_renderer.h); nullptr from a device
+    // that draws nothing.
+    virtual UiRenderer* uiRenderer() { return nullptr; }
 };

@@ -31,7 +31,7 @@ constexpr NamedKey kMoreKeyNames[] = {
     {"6", 0x07},         {"7", 0x08},          {"8", 0x09},           {"9", 0x0A},
     {"0", 0x0B},         {"Space", 0x39},      {"Return", 0x1C},      {"Tab", 0x0F},
     {"LControl", 0x1D},  {"LShift", 0x2A},     {"RShift", 0x36},      {"LAlt", 0x38},
-    {"RAlt", 0xB8},      {"Home", 0xC7},       {"End", 0xCF},         {"PageUp", 0xC9},
+    {"RAlt", 0xB8},      {"End", 0xCF},         {"PageUp", 0xC9},
     {"PageDown", 0xD1},  {"Insert", 0xD2},     {"Delete", 0xD3},      {"Minus", 0x0C},
     {"Equals", 0x0D},    {"Comma", 0x33},      {"Period", 0x34},      {"Slash", 0x35},
     {"Semicolon", 0x27}, {"Apostrophe", 0x28}, {"Grave", 0x29},       {"Backslash", 0x2B},

@@ -8,6 +8,7 @@
 namespace Key {
 inline constexpr std::uint8_t Escape = 0x01;
 inline constexpr std::uint8_t Backspace = 0x0E;
+inline constexpr std::uint8_t Tab = 0x0F;
 inline constexpr std::uint8_t Return = 0x1C;
 inline constexpr std::uint8_t P = 0x19;
 inline constexpr std::uint8_t H = 0x23;
@@ -38,6 +39,7 @@ inline constexpr std::uint8_t Down = 0xD0;
 // own until a player gives it one; the game reads it here, so recordings
 // name it like the keys.
 inline constexpr std::uint8_t PreviousCamera = 0xFF;
+inline constexpr std::uint8_t Home = 0xC7;
 }  // namespace Key
 
 inline constexpr std::uint8_t kKeyDown = 0x80;
@@ -70,4 +72,7 @@ inline constexpr NamedKey kScriptKeys[] = {
     {"H", Key::H},
     {"N", Key::N},
     {"Space", Key::Space},
+    {"Home", Key::Home},
+    {"Tab", Key::Tab},
+    {"Return", Key::Return},
 };

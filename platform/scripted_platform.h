@@ -81,6 +81,11 @@ class ScriptedPlatform : public Platform {
 
     bool readPad(PadState& out) override;
     void rumblePad(float strength, std::uint32_t milliseconds) override;
+    // The menu's toolkit gets the window's size and the script's frame
+    // times; no pointer.
+    bool startUi() override { return true; }
+    void stopUi() override {}
+    void newUiFrame(float frameTime) override;
 
     // Queues an event for the loop (focus changes and the like, for tests).
     void sendEvent(WindowEvent e) { injected_.push_back(e); }

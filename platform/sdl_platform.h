@@ -47,6 +47,9 @@ class SdlPlatform : public Platform {
     void rumblePad(float strength, std::uint32_t milliseconds) override {
         pads_.rumblePad(strength, milliseconds);
     }
+    bool startUi() override;
+    void stopUi() override;
+    void newUiFrame(float frameTime) override;
 
     class Keyboard;
     class Mouse;
@@ -58,4 +61,5 @@ class SdlPlatform : public Platform {
     std::unique_ptr<Keyboard> keyboard_;
     std::unique_ptr<Mouse> mouse_;
     SdlGameControllers pads_;
+    bool uiStarted_ = false;
 };

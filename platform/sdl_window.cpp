@@ -4,6 +4,8 @@
 
 #include <cstdio>
 
+#include "platform/sdl_ui.h"
+
 struct SdlWindow::State {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
@@ -143,6 +145,10 @@ void SdlWindow::swapBuffers() {
 bool SdlWindow::showMessageBox(bool owned, const char* text, const char* caption) {
     return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, caption, text,
                                     owned ? state_->window : nullptr) == 0;
+}
+
+bool SdlWindow::startUi() {
+    return state_->window && sdlUiStart(state_->window, state_->context);
 }
 
 void SdlWindow::setRelativeMouse(bool on) {

@@ -38,6 +38,13 @@ class SdlWindow {
 
     // Holds the mouse in relative mode (hidden cursor) or lets it go.
     void setRelativeMouse(bool on);
+    // The menu toolkit's SDL side on this window and its context
+    // (platform/sdl_ui.cpp): tied to the current ImGui context, fed the
+    // window's events, asked for each frame's pointer and size.
+    bool startUi();
+    void stopUi();
+    void uiEvent(const void* sdlEvent);
+    void newUiFrame();
 
   private:
     struct State;

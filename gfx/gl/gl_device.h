@@ -5,6 +5,7 @@
 
 #include "gfx/device.h"
 #include "gfx/gl/gl_overlay.h"
+#include "gfx/gl/gl_ui.h"
 #include "gfx/render_window.h"
 
 // The OpenGL 3.3 core device. Its back buffer is an offscreen buffer (colour
@@ -53,6 +54,7 @@ class GlDevice : public Device {
     void setRenderScale(float scale) override;
     void beginOverlay() override;
     Overlay* overlay() override { return ok_ ? &overlay_ : nullptr; }
+    UiRenderer* uiRenderer() override { return ok_ ? &ui_ : nullptr; }
 
     // For the overlay: beginOverlayDraw lands what the scene holds back and
     // the scaled scene (only when an overlay is drawn: the stretch is a
@@ -84,4 +86,5 @@ class GlDevice : public Device {
     int sceneWidth_ = 0;  // the scene's size: the picture's, or scaled down
     int sceneHeight_ = 0;
     GlOverlay overlay_{*this};
+    GlUi ui_{*this};
 };

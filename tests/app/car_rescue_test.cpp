@@ -97,4 +97,37 @@ TEST(Rescue, NothingFarEnoughBackGoesToTheStartAndLeavesTheWalker) {
     EXPECT_EQ(walkerAfter.z, walkerBefore.z);
 }
 
+TEST(BackToStart, HomePutsTheCarAtItsStartStoppedWhereverItIsAndLeavesTheWalker) {
+    // The walker walks off and the player drives far down the street; then
+    // Home, and later the rescue, which finds nothing on the new path.
+    ScopedWorkingDirectory cwd(VELBRISK_DATA_DIR);
+    std::string error;
+    ScriptedRunOptions options;
+    options.graphics = GraphicsKind::Null;
+    options.frames = 440;
+    options.script = *InputScript::parse(
+        "0 P\n1-40 Up\n41 P\n42-399 Up\n400 Home\n420 Backspace\n", error);
+    ASSERT_EQ(error, "");
+    std::vector<CarFrame> track;
+    std::vector<Vector3> walker;
+    options.afterFrame = [&](int, float) {
+        track.push_back({g_car.getPosition(), g_car.getYaw(), g_car.getSpeed(), true});
+        walker.push_back(g_walker.getPosition());
+    };
+    runScripted(options);
+    ASSERT_EQ(track.size(), 440u);
+    ASSERT_GT(groundDistance(track[399].position, Vector3(0, 0, 2)), 50);
+    ASSERT_GT(track[399].speed, 15);
+    for (const int frame : {400, 420}) {
+        SCOPED_TRACE(frame);
+        EXPECT_EQ(track[frame].position.x, 0);
+        EXPECT_EQ(track[frame].position.z, 2);
+        EXPECT_EQ(track[frame].yaw, 0);
+        EXPECT_EQ(track[frame].speed, 0);
+    }
+    EXPECT_GT(groundDistance(walker[41], Vector3(0, 0, 0)), 10);
+    EXPECT_EQ(walker[439].x, walker[41].x);
+    EXPECT_EQ(walker[439].z, walker[41].z);
+}
+
 }  // namespace

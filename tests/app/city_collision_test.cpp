@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -157,6 +158,48 @@ TEST(TownCollision, TheCarStopsAtTheWallOfEachBuilding) {
         EXPECT_LT(deepest, 1.0f);
         const float lastAlong = c.axis == 0 ? (c.yaw == kFacePlusX ? last.x : -last.x) : -last.z;
         EXPECT_LT(lastAlong + 5.7f, wall + 0.5f);
+    }
+}
+
+// The wall round the town (its inner face 235 from the middle, its piers'
+// 234.6) keeps in a car driven flat out from the start for a minute, every
+// way it can face there, at either usual frame time. Down the main street,
+// both ways, nothing else is in the way: the wall itself stops it.
+TEST(TownCollision, AMinuteFlatOutFromTheStartEndsInsideTheTownWall) {
+    ScopedWorkingDirectory cwd(VELBRISK_DATA_DIR);
+    const struct {
+        const char* what;
+        float yaw;
+        bool downTheStreet;
+    } ways[] = {
+        {"ahead", 0, true},
+        {"back", 3.1415927f, true},
+        {"right", kFacePlusX, false},
+        {"left", kFaceMinusX, false},
+    };
+    for (const float frameTime : {1.0f / 60, 0.0213f}) {
+        for (const auto& way : ways) {
+            SCOPED_TRACE(std::string(way.what) + " at " + std::to_string(frameTime));
+            const int frames = static_cast<int>(60 / frameTime);
+            std::string error;
+            ScriptedRunOptions options;
+            options.graphics = GraphicsKind::Null;
+            options.frames = frames;
+            options.frameTime = frameTime;
+            options.script = *InputScript::parse("0-" + std::to_string(frames) + " Up\n", error);
+            options.afterStartUp = [&](ScriptedPlatform&) { g_car.setYaw(way.yaw); };
+            float furthest = 0;
+            options.afterFrame = [&](int, float) {
+                const Vector3 p = g_car.getPosition();
+                furthest = std::max({furthest, std::fabs(p.x), std::fabs(p.z)});
+            };
+            runScripted(options);
+            // The car's front is 5.7 ahead of its middle.
+            EXPECT_LT(furthest + 5.7f, 235.5f);
+            if (way.downTheStreet) {
+                EXPECT_GT(furthest + 5.7f, 230.0f);
+            }
+        }
     }
 }
 

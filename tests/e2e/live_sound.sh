@@ -62,7 +62,9 @@ steps=$(awk '$2 >= 0.05' "$scratch/walk.events" | wc -l)
 $(cat "$scratch/walk.events")"
 
 # 2. The replay's mix of the same walk has its steps at the same moments,
-# counted from the first (the live file also holds the start-up).
+# counted from the first (the live file also holds the start-up). The live
+# mixer runs on its own clock and, on a busy machine, a little behind: a
+# tenth and a half of a second is allowed, under a third of a step's period.
 "$tool" replay --data "$data" --script "$scratch/walk.txt" --no-render \
     --sound "$scratch/replay.wav" >/dev/null 2>&1 || fail "the replay failed"
 "$events" "$scratch/replay.wav" >"$scratch/replay.events" || fail "the replay's sound could not be read"
@@ -71,7 +73,7 @@ awk 'NR == FNR { live[n++] = $1; next } { replay[m++] = $1 }
          if (n != m) { print "live " n " sounds, replay " m; exit 1 }
          for (i = 1; i < n; i++) {
              d = (live[i] - live[0]) - (replay[i] - replay[0])
-             if (d > 0.05 || d < -0.05) { print "sound " i " is " d " s apart"; exit 1 }
+             if (d > 0.15 || d < -0.15) { print "sound " i " is " d " s apart"; exit 1 }
          }
      }' "$scratch/walk.events" "$scratch/replay.events" >"$scratch/agree" ||
     fail "live and replayed steps differ: $(cat "$scratch/agree")

@@ -349,7 +349,8 @@ std::vector<FaultRow> faultRows() {
     rows.push_back({"DataFolderUnreadable", "", Damage::Unreadable, nothingReadable});
     rows.push_back(
         {"MapsFolderMissing", "maps", Damage::Missing, {{kNoLibrary, 1}, {kNoPlacements, 1}}});
-    rows.push_back({"ObjectsFolderIsAFile", "objets", Damage::FileInPlace, {{kNoObject, 13}}});
+    // One box for each model: the car, the walker, the sky and the town's 11.
+    rows.push_back({"ObjectsFolderIsAFile", "objets", Damage::FileInPlace, {{kNoObject, 14}}});
     return rows;
 }
 

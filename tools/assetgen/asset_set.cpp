@@ -11,6 +11,7 @@
 #include "tools/assetgen/car_model.h"
 #include "tools/assetgen/city_layout.h"
 #include "tools/assetgen/city_models.h"
+#include "tools/assetgen/city_routes.h"
 #include "tools/assetgen/city_textures.h"
 #include "tools/assetgen/man_model.h"
 #include "tools/assetgen/sky_dome.h"
@@ -44,6 +45,8 @@ void addCity(std::vector<GeneratedFile>& files) {
     files.push_back(textFile(kLibraryFile, writeLibraryText(plan)));
     files.push_back(textFile(kPlacementFile, writePlacementText(plan)));
     files.push_back(textFile(kSolidFile, writeSolidText(plan)));
+    for (const CityRoutePlan& route : cityRoutes())
+        files.push_back(textFile("maps/routes/" + route.name + ".route", writeRouteText(route)));
 }
 
 // The sounds, one file per voice of the game, in the voices' order.

@@ -25,6 +25,7 @@ enum Slot : int {
     kFir = 8,
     kLamp = 9,
     kBench = 10,
+    kWall = 11,
 };
 
 // Yaw that turns a model's front (-z) to face along +x, -x, +z or -z.
@@ -128,6 +129,31 @@ void addTreesAndBenches(std::vector<CityPlacement>& out) {
     }
 }
 
+// A stone wall round the town, just inside the ground's edge and outside
+// every tree, across the ends of the streets: nobody drives off into the
+// void. Each side runs from one corner to the next going round (north,
+// east, south, west), its stretches' piers at the corner it starts from.
+void addBoundaryWall(std::vector<CityPlacement>& out) {
+    constexpr float kAt = kBoundaryHalfSize;
+    constexpr int kStretches = int(2 * kAt / kBoundaryWallLength);
+    static_assert(kStretches * kBoundaryWallLength == 2 * kAt, "the stretches fill each side");
+    struct Side {
+        float startX, startZ, stepX, stepZ, yaw;
+    };
+    const Side sides[] = {
+        {-kAt, -kAt, 1, 0, 0},                    // north, from its west corner
+        {kAt, -kAt, 0, 1, -kQuarterTurn},         // east, from its north corner
+        {kAt, kAt, -1, 0, kHalfTurn},             // south, from its east corner
+        {-kAt, kAt, 0, -1, kQuarterTurn},         // west, from its south corner
+    };
+    for (const Side& s : sides) {
+        for (int k = 0; k < kStretches; ++k) {
+            const float along = (float(k) + 0.5f) * kBoundaryWallLength;
+            add(out, kWall, s.startX + s.stepX * along, s.startZ + s.stepZ * along, s.yaw);
+        }
+    }
+}
+
 bool clearOfStreets(float x, float z) {
     for (float a : kAvenueX) {
         if (std::fabs(x - a) < kStreetHalfWidth + 4) return false;
@@ -186,6 +212,7 @@ std::vector<CityMesh> buildCityMeshes() {
     meshes.push_back({kFir, "objets/city/fir.x", buildConiferMesh(), true, "trunk"});
     meshes.push_back({kLamp, "objets/city/lamp.x", buildLampMesh(), true, "pole"});
     meshes.push_back({kBench, "objets/city/bench.x", buildBenchMesh(), false, ""});
+    meshes.push_back({kWall, "objets/city/wall.x", buildBoundaryWallMesh(), true, ""});
     return meshes;
 }
 
@@ -195,7 +222,7 @@ CityPlan planCity() {
     // footprint covers the mesh (or the part of it that stops a player), and
     // the circle a little more than the footprint's corners, as the broad
     // phase measures distance roughly.
-    std::vector<bool> solidSlot(kBench + 1, false);
+    std::vector<bool> solidSlot(kWall + 1, false);
     for (const auto& m : buildCityMeshes()) {
         solidSlot[std::size_t(m.slot)] = m.solid;
         const Bounds b = partBounds(m.mesh, m.solidPart);
@@ -229,6 +256,8 @@ CityPlan planCity() {
     plan.placements.insert(plan.placements.end(), others.begin(), others.begin() + before);
     plan.placements.insert(plan.placements.end(), solid.begin(), solid.end());
     plan.placements.insert(plan.placements.end(), others.begin() + before, others.end());
+    // Last, so that every entry before it keeps its place in the file.
+    addBoundaryWall(plan.placements);
 
     // Everything a player would bump into is solid; the five are already.
     for (std::size_t k = 0; k < plan.placements.size(); ++k) {

@@ -16,6 +16,9 @@ inline constexpr float kStreetHalfWidth = 10;
 // The ground is a square of this half size around the origin; the streets run
 // out to its edge.
 inline constexpr float kGroundHalfSize = 240;
+// The centre line of the wall round the town: a square of this half size,
+// inside the ground's edge and outside every tree.
+inline constexpr float kBoundaryHalfSize = 236;
 inline constexpr float kPavementWidth = 4;
 // Pavements and lawns stand this much above the road.
 inline constexpr float kKerbHeight = 0.15f;

@@ -340,6 +340,20 @@ GenMesh buildLampMesh() {
     return b.finish();
 }
 
+GenMesh buildBoundaryWallMesh() {
+    MeshBuilder b("BoundaryWall");
+    const std::uint32_t stone = b.addMaterial("Stone", matteMaterial(0.34f, 0.30f, 0.25f));
+    const std::uint32_t coping = b.addMaterial("Coping", matteMaterial(0.22f, 0.21f, 0.20f));
+    const float half = kBoundaryWallLength / 2;
+    b.useMaterial(stone);
+    addBox(b, "wall", {-half + 1.2f, 0, -1.0f}, {half, 3.2f, 1.0f});
+    addBox(b, "pier", {-half - 1.2f, 0, -1.4f}, {-half + 1.2f, 4.0f, 1.4f});
+    b.useMaterial(coping);
+    addBox(b, "coping", {-half + 1.2f, 3.2f, -1.2f}, {half, 3.5f, 1.2f});
+    addBox(b, "pier cap", {-half - 1.4f, 4.0f, -1.6f}, {-half + 1.4f, 4.3f, 1.6f});
+    return b.finish();
+}
+
 GenMesh buildBenchMesh() {
     MeshBuilder b("Bench");
     const std::uint32_t wood = b.addMaterial("Wood", matteMaterial(0.36f, 0.22f, 0.11f));

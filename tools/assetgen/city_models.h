@@ -32,3 +32,8 @@ GenMesh buildTreeMesh();     // a broadleaf, about 10 high
 GenMesh buildConiferMesh();  // a fir, about 11 high
 GenMesh buildLampMesh();     // a street lamp whose arm reaches towards -z
 GenMesh buildBenchMesh();    // a park bench, its seat facing -z
+// One stretch of the stone wall round the town, kBoundaryWallLength long
+// across x, with a pier at its -x end only: stretches laid end to end, each
+// starting where the last ended, meet at a pier and never overlap.
+inline constexpr float kBoundaryWallLength = 118;
+GenMesh buildBoundaryWallMesh();

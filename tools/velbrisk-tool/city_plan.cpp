@@ -94,9 +94,32 @@ struct View {
     double py(double z) const { return (top - z) * scale + kMargin; }
 };
 
+// A route's gates as bars and its start as an arrow, in world units.
+std::string routeShapes(const Route& r, double px1) {
+    std::string svg = "<g class=\"route\" data-route=\"" + r.name + "\">\n";
+    for (int i = 0; i < r.gateCount; ++i) {
+        const RouteGate& g = r.gates[static_cast<std::size_t>(i)];
+        if (!std::isfinite(g.x1 + g.z1 + g.x2 + g.z2)) continue;
+        svg += "<line class=\"gate\" data-gate=\"" + std::to_string(i + 1) + "\" x1=\"" +
+               fmt(g.x1) + "\" y1=\"" + fmt(g.z1) + "\" x2=\"" + fmt(g.x2) + "\" y2=\"" +
+               fmt(g.z2) + "\" stroke=\"#e07000\" stroke-width=\"" + fmt(3 * px1) +
+               "\" stroke-linecap=\"round\"/>\n";
+    }
+    if (r.hasStart) {
+        const Vector3 h = headingOf(r.startYaw);
+        const double x = r.startX, z = r.startZ, reach = 12;
+        svg += "<line class=\"route-start\" x1=\"" + fmt(x) + "\" y1=\"" + fmt(z) +
+               "\" x2=\"" + fmt(x + h.x * reach) + "\" y2=\"" + fmt(z + h.z * reach) +
+               "\" stroke=\"#a05000\" stroke-width=\"" + fmt(2 * px1) + "\"/>\n";
+        svg += "<circle class=\"route-start\" cx=\"" + fmt(x) + "\" cy=\"" + fmt(z) +
+               "\" r=\"" + fmt(4 * px1) + "\" fill=\"#a05000\"/>\n";
+    }
+    return svg + "</g>\n";
+}
+
 }  // namespace
 
-std::string cityPlanSvg(const CityMap& city) {
+std::string cityPlanSvg(const CityMap& city, std::span<const Route> routes) {
     std::vector<int> entries;
     std::vector<int> leftOut;  // nothing that is not finite can be drawn
     Bounds bounds;
@@ -203,6 +226,7 @@ std::string cityPlanSvg(const CityMap& city) {
         svg += std::string("<circle class=\"heading-tip ") + s.cssClass + "\" cx=\"" + fmt(tipX) +
                "\" cy=\"" + fmt(tipZ) + "\" r=\"" + fmt(3 * px1) + "\" fill=\"" + colour + "\"/>\n";
     }
+    for (const Route& r : routes) svg += routeShapes(r, px1);
     svg += "</g>\n</g>\n";
 
     // Labels in pixels, upright: entry number over library slot.
@@ -239,6 +263,17 @@ std::string cityPlanSvg(const CityMap& city) {
                fmt(view.py(s.position.z) + (s.cssClass[0] == 'c' ? 14 : -8)) +
                "\" font-size=\"11\" text-anchor=\"start\">" + s.name + "</text>\n";
     }
+    for (const Route& r : routes) {
+        for (int i = 0; i < r.gateCount; ++i) {
+            const RouteGate& g = r.gates[static_cast<std::size_t>(i)];
+            if (!std::isfinite(g.x1 + g.z1 + g.x2 + g.z2)) continue;
+            svg += "<text class=\"gate-number\" data-route=\"" + r.name + "\" x=\"" +
+                   fmt(view.px((g.x1 + g.x2) / 2)) + "\" y=\"" +
+                   fmt(view.py((g.z1 + g.z2) / 2) + 4) +
+                   "\" font-size=\"12\" font-weight=\"bold\" fill=\"#a05000\">" +
+                   std::to_string(i + 1) + "</text>\n";
+        }
+    }
     svg += "</g>\n";
 
     // Scale bar under the drawing's left end.
@@ -272,6 +307,7 @@ std::string cityPlanSvg(const CityMap& city) {
     line("blue: car start, 11.4 x 4.8, radius 6.5", "#0050e0");
     line("green: walker start, 3.5 x 3.5, radius 3.5", "#008a00");
     line("lines from the starts: their headings", "#333333");
+    if (!routes.empty()) line("orange: route gates in their order, starts", "#a05000");
     if (!leftOut.empty()) {
         std::string names;
         for (int k : leftOut) names += (names.empty() ? "#" : ", #") + std::to_string(k);

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <span>
 #include <string>
+
+#include "trial/route.h"
 
 class CityMap;
 
@@ -10,5 +13,6 @@ class CityMap;
 // walker start and which way they face, a grid, a scale bar and a legend.
 // Shapes are drawn in world units inside one group whose transform maps
 // world x to the right and world z up, as the game's city view (camera 3)
-// shows the town.
-std::string cityPlanSvg(const CityMap& city);
+// shows the town. Routes, when given, are drawn over it: each start as an
+// arrow, each gate as a bar numbered in its order.
+std::string cityPlanSvg(const CityMap& city, std::span<const Route> routes = {});

@@ -11,6 +11,7 @@
 #endif
 #include "tools/velbrisk-tool/replay_command.h"
 #include "tools/velbrisk-tool/subcommand.h"
+#include "tools/velbrisk-tool/trial_command.h"
 
 namespace {
 
@@ -21,6 +22,8 @@ constexpr AddSubcommand kSubcommands[] = {
 #if !VELBRISK_HEADLESS
     addPlanCommand,
 #endif
+    addTrialCommand,
+    addVerifyCommand,
 };
 
 }  // namespace

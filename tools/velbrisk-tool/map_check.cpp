@@ -8,6 +8,8 @@
 
 #include "gfx/headless/null_device.h"
 #include "report/message_box.h"
+#include "trial/route_checks.h"
+#include "trial/route_file.h"
 
 namespace {
 
@@ -42,6 +44,15 @@ MapCheck checkMap(bool loadMeshes) {
     if (!loadMeshes) loader = [](SceneObject&, Device*, const char*) { return std::int32_t{0}; };
     check.problems = readCityChecked(*check.city, check.device.get(), loader);
     setMessageBoxSink(nullptr);
+    // Routes after the city they run through, each against it.
+    for (const std::string& name : listRouteNames()) {
+        Route route;
+        MapProblems routeProblems(kListedReadProblems);
+        if (readRouteFile(name, route, &routeProblems) && route.playable())
+            checkRoute(route, *check.city, routeProblems);
+        for (const MapProblem& p : routeProblems) check.problems.push_back(p);
+        check.routes.push_back(std::move(route));
+    }
     return check;
 }
 
@@ -88,5 +99,26 @@ nlohmann::ordered_json mapDumpJson(const MapCheck& check) {
     for (const MapProblem& p : check.problems)
         problems.push_back({{"file", p.file}, {"line", p.line}, {"message", p.message}});
     out["problems"] = std::move(problems);
+    auto routes = nlohmann::ordered_json::array();
+    for (const Route& r : check.routes) {
+        auto gates = nlohmann::ordered_json::array();
+        for (int i = 0; i < r.gateCount; ++i) {
+            const RouteGate& g = r.gates[static_cast<std::size_t>(i)];
+            gates.push_back({{"x1", jsonNumber(g.x1)},
+                             {"z1", jsonNumber(g.z1)},
+                             {"x2", jsonNumber(g.x2)},
+                             {"z2", jsonNumber(g.z2)}});
+        }
+        nlohmann::ordered_json route = {{"name", r.name}, {"title", r.title}};
+        if (r.hasStart) {
+            route["start"] = {{"x", jsonNumber(r.startX)},
+                              {"z", jsonNumber(r.startZ)},
+                              {"yaw", jsonNumber(r.startYaw)}};
+        }
+        route["laps"] = r.laps;
+        route["gates"] = std::move(gates);
+        routes.push_back(std::move(route));
+    }
+    out["routes"] = std::move(routes);
     return out;
 }

@@ -7,6 +7,8 @@
 #include "map/checked_city_read.h"
 #include "map/city_map.h"
 #include "map/map_problem.h"
+#include "trial/route.h"
+#include <vector>
 
 
 // The city as the game reads it from the working directory's map files, and
@@ -17,7 +19,9 @@ struct MapCheck {
     // The entries' meshes live in this device; it draws nothing.
     std::unique_ptr<NullDevice> device;
     std::unique_ptr<CityMap> city;
-    MapProblems problems;  // library file, placement file, solid-entry file, by line
+    MapProblems problems;  // library file, placement file, solid-entry file, by line,
+                           // then each route file, by name and line
+    std::vector<Route> routes;  // every route file read, by name
 };
 
 // `loadMeshes` false leaves every library entry without a mesh (sizes only),

@@ -40,7 +40,7 @@ int runPlan(const PlanOptions& options) {
         }
         // Footprints come from the map files alone; no mesh is needed.
         const MapCheck check = checkMap(false);
-        svg = cityPlanSvg(*check.city);
+        svg = cityPlanSvg(*check.city, check.routes);
     }
     if (png) {
         std::string error;

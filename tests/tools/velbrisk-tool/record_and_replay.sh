@@ -38,6 +38,9 @@ press Up 1.0
 press "w Left" 0.6
 # The rescue acts once per press: the recording must carry it to the replay.
 press BackSpace 0.2
+# Home puts the car back at its start, stopped, and is recorded as itself.
+press Up 0.5
+press Home 0.2
 xdotool mousemove_relative -- 40 -15 2>/dev/null
 press Down 0.3
 # The brake, on from the keyboard: it stops the car and, held on, backs it up.
@@ -67,6 +70,11 @@ grep -q ' Escape' "$work/drive.txt" || fail "the recording does not end on Escap
 grep -q ' Left Up' "$work/drive.txt" ||
     fail "W under the player's controls was not recorded as Up"
 grep -q ' Backspace' "$work/drive.txt" || fail "the recording holds no rescue"
+home=$(grep -m 1 ' Home' "$work/drive.txt" | cut -d' ' -f1)
+[ -n "$home" ] || fail "the recording holds no Home"
+# The frame's telemetry row: the car at its start place (0, 2), facing -z, still.
+row=$(sed -n "$((home + 2))p" "$work/live.csv" | cut -d, -f4,6,7,10)
+[ "$row" = "0,2,0,0" ] || fail "after Home the car is at x,z,yaw,speed = $row"
 grep -q ' Space' "$work/drive.txt" || fail "the recording holds no brake"
 # Speed along the heading, from car_yaw and car_vx, car_vz: the brake held
 # on at the stop backs the car up.
