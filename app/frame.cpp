@@ -107,6 +107,7 @@ void renderFrame(float frameTime) {
             if (g_device->drawsPixels()) g_world.draw(g_device);
             drawOverlaysAndEnd();
         }
+        g_observers.frameFinished();
         g_device->present();
     }
     g_observers.afterStep();
@@ -180,5 +181,6 @@ void FixedStepFrames::run(float frameTime) {
         }
         drawOverlaysAndEnd();
     }
+    g_observers.frameFinished();
     g_device->present();
 }

@@ -47,6 +47,10 @@ void FrameObservers::beforePresent() {
     for (std::size_t i = 0; i < count_; ++i) observers_[i]->beforePresent(frame_);
 }
 
+void FrameObservers::frameFinished() {
+    for (std::size_t i = 0; i < count_; ++i) observers_[i]->frameFinished(frame_);
+}
+
 void FrameObservers::afterFrame() {
     for (std::size_t i = 0; i < count_; ++i) observers_[i]->afterFrame(frame_);
 }

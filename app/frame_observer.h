@@ -70,9 +70,15 @@ class FrameObserver {
     // above, and the paused ones too (the scene drawn as it stood).
     virtual void beforePresent(const FrameInfo&) {}
 
+    // Each frame with a device, once all its drawing is over (the scene
+    // ended, every overlay drawn), just before present: the one point where
+    // the finished picture is sure to read back (Device::readBackBuffer),
+    // since a frame drawn straight into the window is gone with the swap.
+    virtual void frameFinished(const FrameInfo&) {}
+
     // Each frame, when its whole routine is over (presented, or given up
-    // early when nothing can be drawn). The device is still alive: its back
-    // buffer holds this frame.
+    // early when nothing can be drawn). The device is still alive, but the
+    // picture may be gone (read it at frameFinished).
     virtual void afterFrame(const FrameInfo&) {}
 
   protected:
@@ -107,6 +113,7 @@ class FrameObservers {
     void afterSimulation();
     void afterStep();
     void beforePresent();
+    void frameFinished();
     void afterFrame();
     const FrameInfo& frame() const { return frame_; }
     const FrameInfo& step() const { return step_; }

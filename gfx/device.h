@@ -104,6 +104,10 @@ class Device {
         return false;
     }
 
+    // True when frames are drawn straight into the window's own buffers
+    // rather than offscreen and copied onto it (the picture is the same).
+    virtual bool drawsStraightIntoWindow() const { return false; }
+
     // The size in pixels of the finished picture, the window's (what
     // readBackBuffer gives); 0 by 0 from a device that draws nothing (the
     // camera then keeps its standard shape).

@@ -92,6 +92,12 @@ bool ScriptedPlatform::hasWindow() const {
     return windowOpen_;
 }
 
+// Only a visible run's window is a real one; the others draw on SDL's
+// offscreen driver, or on nothing at all.
+bool ScriptedPlatform::isOnDisplay() const {
+    return window_ && window_->isOnDisplay();
+}
+
 void ScriptedPlatform::clientSize(int& width, int& height) const {
     if (window_) {
         window_->clientSize(width, height);

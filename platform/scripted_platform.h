@@ -55,6 +55,7 @@ class ScriptedPlatform : public Platform {
 
     bool createWindow(const char* title, int x, int y, int outerWidth, int outerHeight) override;
     bool hasWindow() const override;
+    bool isOnDisplay() const override;
     void clientSize(int& width, int& height) const override;
     void destroyWindow() override;
     bool setFullscreen(bool on) override;

@@ -156,6 +156,9 @@ bool SdlPlatform::createWindow(const char* title, int x, int y, int outerWidth, 
 bool SdlPlatform::hasWindow() const {
     return window_.exists();
 }
+bool SdlPlatform::isOnDisplay() const {
+    return window_.isOnDisplay();
+}
 void SdlPlatform::clientSize(int& width, int& height) const {
     window_.clientSize(width, height);
 }

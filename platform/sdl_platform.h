@@ -20,6 +20,7 @@ class SdlPlatform : public Platform {
 
     bool createWindow(const char* title, int x, int y, int outerWidth, int outerHeight) override;
     bool hasWindow() const override;
+    bool isOnDisplay() const override;
     void clientSize(int& width, int& height) const override;
     void destroyWindow() override;
     bool setFullscreen(bool on) override;

@@ -17,6 +17,9 @@ class SdlWindow {
 
     bool create(const char* title, int x, int y, int outerWidth, int outerHeight, bool visible);
     bool exists() const;
+    // True when the window's own GL buffers are what a display shows; false
+    // on the offscreen driver, whose buffers nobody sees.
+    bool isOnDisplay() const;
     void destroy();
     void clientSize(int& width, int& height) const;
     // Sets the client area's size, as a player dragging the frame would.
