@@ -79,6 +79,9 @@ void loadScene() {
     g_skyDome.load(g_device, "objets/skybox/skydome.x");
     g_camera.setEye(0, 10, -10);
     g_cityMap.loadMap(g_device);
+    // Parked cars are the player's car in other colours.
+    g_world.setVehicleModel(g_car);
+    g_world.placeParkedCars();
 }
 
 void createInput(const Controls* controls, bool togglesOncePerPress) {

@@ -24,6 +24,9 @@ void checkSolidFileNames(const CityMap& city, MapProblems& problems);
 // leaves the car and the walker room to start.
 void checkSolidEntries(const CityMap& city, MapProblems& problems);
 
+// Parked cars inside a solid footprint, on a start place, or in another car.
+void checkParkedCars(const CityMap& city, MapProblems& problems);
+
 // Every check, in the order they run. A new check is a function above and a
 // row here.
 std::span<const CityCheck> cityChecks();
@@ -31,6 +34,7 @@ std::span<const CityCheck> cityChecks();
 // Runs every check on the city.
 void checkCity(const CityMap& city, MapProblems& problems);
 
-// Library file, then placement file, then solid-entry file, each by line;
+// Library file, then placement file, then solid-entry file, then the parked
+// cars' file, each by line;
 // problems of one line keep the order they were found in.
 void sortMapProblems(MapProblems& problems);
