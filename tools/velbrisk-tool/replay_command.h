@@ -28,6 +28,7 @@ struct ReplayArgs {
     bool fixedStep = false;   // fixed 1/60 s steps (also when the script's header says so)
     std::string trial;        // a time trial of this route: step 0 is go (fixed steps)
     std::string ghost;        // a record driven beside the run as its ghost
+    bool atSteps = false;     // fixed steps drawn where the last step left them
 };
 
 // Adds `replay` to the tool; when chosen it runs and stores its exit status.
