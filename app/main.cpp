@@ -70,6 +70,7 @@ int main(int argc, char** argv) {
     options.windowHeight = parsed.options.windowHeight;
     options.cityReload = {true, parsed.options.watch};
     options.togglesOncePerPress = true;
+    options.startUpReport = stderr;
     options.fullscreen = parsed.options.fullscreen;
     options.vsync = parsed.options.vsync;
     options.renderScale = parsed.options.renderScale;
