@@ -7,8 +7,9 @@
 #include "app/window_size.h"
 
 ParsedCommandLine parseCommandLine(int argc, const char* const* argv, std::ostream& out,
-                                   std::ostream& err) {
+                                   std::ostream& err, const GameCommandLine& defaults) {
     ParsedCommandLine parsed;
+    parsed.options = defaults;
     GameCommandLine& o = parsed.options;
     CLI::App app{"Velbrisk, a small driving game: drive a car through a town, or get out and walk.",
                  "velbrisk"};
@@ -67,8 +68,9 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv, std::ostre
     app.footer(
         "Keys: arrows drive or walk, Right Ctrl handbrake, F1-F8 and V cameras, P gets out of "
         "the car or back in, Backspace puts a stuck car back on its path, M mutes, F9 reloads "
-        "the city, F11 or Alt+Enter fullscreen, F12 screenshot, Escape quits. A gamepad drives "
-        "too. Keys of your own: the controls file (see --controls).\n");
+        "the city, F11 or Alt+Enter fullscreen, F12 screenshot, Tab (or the pad's Start) opens the "
+        "menu and pauses, Escape quits. A gamepad drives too. Settings kept from run to run: the "
+        "settings file (see the README). Keys of your own: the controls file (see --controls).\n");
     try {
         app.parse(argc, argv);
     } catch (const CLI::Success& e) {  // --help, --version

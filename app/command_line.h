@@ -29,5 +29,7 @@ struct ParsedCommandLine {
     std::optional<int> exitStatus;
 };
 
+// `defaults` are what an option left out means: the player's settings file
+// gives them, so the command line overrides it for one run.
 ParsedCommandLine parseCommandLine(int argc, const char* const* argv, std::ostream& out,
-                                   std::ostream& err);
+                                   std::ostream& err, const GameCommandLine& defaults = {});

@@ -48,7 +48,7 @@ void DisplayKeys::afterInput(const FrameInfo&) {
     if (pressed(Key::F12)) screenshotAsked_ = true;
 }
 
-void DisplayKeys::afterFrame(const FrameInfo&) {
+void DisplayKeys::frameFinished(const FrameInfo&) {
     if (!screenshotAsked_) return;
     screenshotAsked_ = false;
     if (screenshots_ && g_device) screenshots_->capture(*g_device, std::time(nullptr));

@@ -9,8 +9,8 @@ class ScreenshotSaver;
 // The keys that act on the display rather than the game, each once per
 // press: F11 and Alt+Enter switch the game's window (g_platform) between
 // windowed and borderless fullscreen; F12 saves the frame as the player sees
-// it (the overlays drawn, after present). They change nothing the game reads
-// back: the picture follows the window's size at the next clear.
+// it (the overlays drawn, read just before present). They change nothing the
+// game reads back: the picture follows the window's size at the next clear.
 class DisplayKeys : public FrameObserver {
   public:
     // `screenshots` may be null: F12 then does nothing.
@@ -19,7 +19,7 @@ class DisplayKeys : public FrameObserver {
     // Room for a shot at the window's size, before the first frame.
     void afterStartUp() override;
     void afterInput(const FrameInfo& frame) override;
-    void afterFrame(const FrameInfo& frame) override;
+    void frameFinished(const FrameInfo& frame) override;
 
   private:
     // True on the frame a key goes down (not while it is held).

@@ -32,7 +32,15 @@ class DriveRecorder : public FrameObserver {
     bool close();
 
     void afterStartUp() override { watchMouse(); }
-    void afterStep(const FrameInfo& step) override { endFrame(step.frameTime); }
+    // A paused frame is left out, and what the mouse did in it with it: the
+    // drive replays as if the pause had not been.
+    void afterStep(const FrameInfo& step) override {
+        if (step.paused) {
+            eventCount_ = 0;
+            return;
+        }
+        endFrame(step.frameTime);
+    }
 
   private:
     class MouseTap;

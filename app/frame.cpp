@@ -3,6 +3,7 @@
 #include "app/car_rescue.h"
 #include "app/fixed_step_clock.h"
 #include "app/game.h"
+#include "app/game_menu.h"
 #include "app/globals.h"
 #include "gfx/device.h"
 #include "platform/key_codes.h"
@@ -37,6 +38,20 @@ bool readInput(float dt) {
     return quit;
 }
 
+// While the menu is open: the keys alone, no key table applied, so nothing
+// they drive changes; Escape still ends the game.
+void readPausedInput() {
+    if (!g_input) return;
+    g_input->readKeyboardOnly();
+    if (g_input->quitRequested()) g_platform->requestQuit(0);
+}
+
+// Paused for the whole frame when the menu is open as it begins; what the
+// menu does with this frame's keys counts from the next.
+bool pausedNow() {
+    return g_menu && g_menu->isOpen();
+}
+
 // Overlays land on the full-size picture whatever the render scale.
 void drawOverlaysAndEnd() {
     g_device->beginOverlay();
@@ -68,22 +83,31 @@ void placeCarAndWalker(const Poses& p) {
 }  // namespace
 
 void renderFrame(float frameTime) {
-    g_observers.beginFrame(frameTime);
-    readInput(frameTime);
+    const bool paused = pausedNow();
+    g_observers.beginFrame(frameTime, paused);
+    if (paused) {
+        readPausedInput();
+    } else {
+        readInput(frameTime);
+    }
     g_observers.afterInput();
     // Without a device (its start-up failed and was reported) there is
     // nothing to draw or simulate; the loop goes on until the window closes.
     if (g_device) {
         g_device->clear(0xFFC8C8C8u, 1.0f, 0);
         if (g_device->beginScene() >= 0) {
-            g_world.step(frameTime, g_observers);
-            g_world.placeCamera(g_device);
-            g_observers.afterSimulation();
+            // Paused, the world is drawn as it stands, the camera where it was.
+            if (!paused) {
+                g_world.step(frameTime, g_observers);
+                g_world.placeCamera(g_device);
+                g_observers.afterSimulation();
+            }
             // A device that draws nothing (--no-render) gets no draw calls at
             // all: nothing the simulation reads comes out of drawing.
             if (g_device->drawsPixels()) g_world.draw(g_device);
             drawOverlaysAndEnd();
         }
+        g_observers.frameFinished();
         g_device->present();
     }
     g_observers.afterStep();
@@ -100,8 +124,15 @@ FixedStepFrames::~FixedStepFrames() = default;
 
 void FixedStepFrames::run(float frameTime) {
     State& s = *state_;
-    g_observers.beginFrame(frameTime);
-    const int steps = s.clock.addFrame(frameTime);
+    const bool paused = pausedNow();
+    g_observers.beginFrame(frameTime, paused);
+    // Paused, the clock takes no time: the steps go on from where they
+    // stopped, none owed for the pause, and the drawing stays where it was.
+    const int steps = paused ? 0 : s.clock.addFrame(frameTime);
+    if (paused) {
+        readPausedInput();
+        g_observers.afterInput();
+    }
     for (int i = 0; i < steps; ++i) {
         // A scripted run may end between two steps of one frame.
         if (!g_platform->beginStep()) break;
@@ -145,5 +176,6 @@ void FixedStepFrames::run(float frameTime) {
         }
         drawOverlaysAndEnd();
     }
+    g_observers.frameFinished();
     g_device->present();
 }

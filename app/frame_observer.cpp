@@ -13,9 +13,10 @@ void FrameObservers::afterStartUp(const World& world) {
     }
 }
 
-void FrameObservers::beginFrame(float frameTime) {
+void FrameObservers::beginFrame(float frameTime, bool paused) {
     ++frame_.number;
     frame_.frameTime = frameTime;
+    frame_.paused = paused;
     if (!steps_) step_ = frame_;
 }
 
@@ -44,6 +45,10 @@ void FrameObservers::afterStep() {
 
 void FrameObservers::beforePresent() {
     for (std::size_t i = 0; i < count_; ++i) observers_[i]->beforePresent(frame_);
+}
+
+void FrameObservers::frameFinished() {
+    for (std::size_t i = 0; i < count_; ++i) observers_[i]->frameFinished(frame_);
 }
 
 void FrameObservers::afterFrame() {

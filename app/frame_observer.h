@@ -13,6 +13,9 @@ class World;
 struct FrameInfo {
     int number = -1;
     float frameTime = 0;
+    // The menu was open when the frame began: nothing moves in it, and a
+    // recording leaves it out, so the drive replays as if it had not been.
+    bool paused = false;
 };
 
 // Something that follows the game at fixed points of its run without taking
@@ -36,7 +39,9 @@ class FrameObserver {
 
     // Each frame, once the keyboard and the mouse are read and their key
     // tables applied (g_keyState, the control mode, the car's controls and
-    // the camera mode are this frame's), before anything moves.
+    // the camera mode are this frame's), before anything moves. In a paused
+    // frame only the keyboard and the pad are read: g_keyState holds this
+    // frame's actions, but no key table acted on them.
     virtual void afterInput(const FrameInfo&) {}
 
     // Each frame in which the world moves, between the collision pass and
@@ -61,12 +66,19 @@ class FrameObserver {
 
     // Each drawn frame: the sky, the car, the walker and the city have been
     // drawn and the scene is still open, so what is drawn here lands over
-    // them (an overlay); present has not happened yet. Same frames as above.
+    // them (an overlay); present has not happened yet. Same frames as
+    // above, and the paused ones too (the scene drawn as it stood).
     virtual void beforePresent(const FrameInfo&) {}
 
+    // Each frame with a device, once all its drawing is over (the scene
+    // ended, every overlay drawn), just before present: the one point where
+    // the finished picture is sure to read back (Device::readBackBuffer),
+    // since a frame drawn straight into the window is gone with the swap.
+    virtual void frameFinished(const FrameInfo&) {}
+
     // Each frame, when its whole routine is over (presented, or given up
-    // early when nothing can be drawn). The device is still alive: its back
-    // buffer holds this frame.
+    // early when nothing can be drawn). The device is still alive, but the
+    // picture may be gone (read it at frameFinished).
     virtual void afterFrame(const FrameInfo&) {}
 
   protected:
@@ -93,7 +105,7 @@ class FrameObservers {
     // Called by the game. afterStartUp hands every observer the world it
     // follows; beginFrame numbers the frame the others report.
     void afterStartUp(const World& world);
-    void beginFrame(float frameTime);
+    void beginFrame(float frameTime, bool paused = false);
     // The fixed-step mode's steps, numbered apart from the drawn frames.
     void beginStep(float stepTime);
     void afterInput();
@@ -101,6 +113,7 @@ class FrameObservers {
     void afterSimulation();
     void afterStep();
     void beforePresent();
+    void frameFinished();
     void afterFrame();
     const FrameInfo& frame() const { return frame_; }
     const FrameInfo& step() const { return step_; }

@@ -9,6 +9,7 @@
 #include "app/frame_observer.h"
 #include "gfx/graphics.h"
 
+class GameMenu;
 class Platform;
 struct Controls;
 
@@ -44,6 +45,9 @@ struct GameOptions {
     // The game reloads its city on F9 and, when asked, by itself; replays
     // and tests leave both off.
     CityReloadOptions cityReload;
+    // The pause menu, also one of the observers (the caller keeps it alive);
+    // null: Tab does nothing and the game never pauses, as in replays.
+    GameMenu* menu = nullptr;
     // The player's keyboard: a press of P or V acts once, however many
     // frames it is held. Scripts hold them frame by frame, as they always
     // have, and a recording holds them in the frames they acted.

@@ -20,6 +20,7 @@ Device* g_device = nullptr;
 InputManager* g_input = nullptr;
 Platform* g_platform = nullptr;
 FrameObservers g_observers;
+GameMenu* g_menu = nullptr;
 
 void resetGlobals() {
     g_car = Car();
@@ -39,5 +40,6 @@ void resetGlobals() {
     g_device = nullptr;
     g_platform = nullptr;
     g_observers = FrameObservers();
+    g_menu = nullptr;
     g_portableStepMaths = false;
 }

@@ -6,6 +6,7 @@
 #include "map/city_reloader.h"
 
 class Device;
+class GameMenu;
 class Graphics;
 class Platform;
 
@@ -35,6 +36,9 @@ extern Platform* g_platform;
 // observers themselves belong to whoever started the run. Numbered frames
 // start again from 0 with each run.
 extern FrameObservers g_observers;
+// The run's pause menu, from its options (the game's own; replays and most
+// tests have none): the frame steps nothing while it is open.
+extern GameMenu* g_menu;
 
 // Puts every global back to its state before start-up, so that tests and the
 // replay tool can run the game more than once in one process.

@@ -144,7 +144,7 @@ void Hud::addReadoutShapes(int height) {
 void Hud::addReadoutText(int width, int height) {
     const bool driving = world().playerInCar();
     formatSpeed(horizontalSpeed(world().playerBody()),
-                speedText_, sizeof speedText_);
+                speedText_, sizeof speedText_, mph_);
     if (!font_.loaded()) return;
     const ReadoutPlace at = readoutPlace(height);
     // The number large, the unit small beside it.

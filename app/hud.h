@@ -32,6 +32,8 @@ class Hud : public FrameObserver {
     // What H and N switch, set directly (the benchmark alternates them).
     void show(bool readouts, bool minimap) { readoutsShown_ = readouts, minimapShown_ = minimap; }
     bool minimapShown() const { return minimapShown_; }
+    // The speed in miles an hour instead of km/h (the player's setting).
+    void showMph(bool mph) { mph_ = mph; }
     bool hasText() const { return font_.loaded(); }
     // What the last drawn frame showed, for tests: the shapes, the speed text
     // and where the minimap put its square.
@@ -55,6 +57,7 @@ class Hud : public FrameObserver {
     std::size_t opaqueCount_ = 0;  // the batch's first shapes, drawn without blending
     Minimap minimap_;
     bool readoutsShown_ = true;
+    bool mph_ = false;
     bool minimapShown_ = true;
     bool hWasDown_ = false, nWasDown_ = false;
     int lastCameraMode_ = 0;

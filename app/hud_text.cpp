@@ -25,11 +25,12 @@ float addText(OverlayBatch& batch, const HudFont& font, TextSize size, float x, 
     return x;
 }
 
-void formatSpeed(float metresPerSecond, char* out, int capacity) {
-    // 3.6 km/h to the metre per second; anything unphysical reads as standing.
-    float kmh = metresPerSecond * 3.6f;
-    if (!(kmh > 0)) kmh = 0;
-    if (kmh > 99999) kmh = 99999;
-    std::snprintf(out, static_cast<std::size_t>(capacity), "%d km/h",
-                  static_cast<int>(std::lround(kmh)));
+void formatSpeed(float metresPerSecond, char* out, int capacity, bool mph) {
+    // 3.6 km/h to the metre per second, a mile being 1609.344 m; anything
+    // unphysical reads as standing.
+    float speed = metresPerSecond * (mph ? 3600.0f / 1609.344f : 3.6f);
+    if (!(speed > 0)) speed = 0;
+    if (speed > 99999) speed = 99999;
+    std::snprintf(out, static_cast<std::size_t>(capacity), mph ? "%d mph" : "%d km/h",
+                  static_cast<int>(std::lround(speed)));
 }

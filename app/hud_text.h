@@ -13,5 +13,6 @@ float addText(OverlayBatch& batch, const HudFont& font, TextSize size, float x, 
               const char* text, OverlayColor color);
 
 // The HUD's speed readout: the speed in world units (metres) per second as
-// whole km/h, e.g. "42 km/h"; negative or not-a-number reads 0.
-void formatSpeed(float metresPerSecond, char* out, int capacity);
+// whole km/h, e.g. "42 km/h", or whole miles an hour ("26 mph"); negative or
+// not-a-number reads 0.
+void formatSpeed(float metresPerSecond, char* out, int capacity, bool mph = false);

@@ -11,10 +11,12 @@
 #include "app/display_keys.h"
 #include "app/drive_recorder.h"
 #include "app/game.h"
+#include "app/game_menu.h"
 #include "app/game_sound.h"
 #include "app/hud.h"
 #include "app/screenshot_saver.h"
 #include "app/pad_rumble.h"
+#include "app/settings_file.h"
 #include "app/telemetry.h"
 #include "app/user_folders.h"
 #include "audio/audio_output.h"
@@ -39,8 +41,28 @@ std::FILE* openOutput(const char* path, const char* what) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const ParsedCommandLine parsed = parseCommandLine(argc, argv, std::cout, std::cerr);
+    // The settings file gives what the command line leaves out; a line with
+    // a problem is named on standard error and its setting keeps its default.
+    const std::filesystem::path settingsPath = settingsFilePath();
+    bool settingsFound = false;
+    const GameSettings stored = loadSettingsFile(settingsPath, settingsFound);
+    GameCommandLine defaults;
+    defaults.muted = stored.muted;
+    defaults.volumePercent = stored.volumePercent;
+    defaults.fullscreen = stored.fullscreen;
+    defaults.vsync = stored.vsync;
+    defaults.renderScale = stored.renderScale;
+    defaults.fixedStep = stored.fixedStep;
+    const ParsedCommandLine parsed =
+        parseCommandLine(argc, argv, std::cout, std::cerr, defaults);
     if (parsed.exitStatus) return *parsed.exitStatus;
+    GameSettings inForce = stored;
+    inForce.muted = parsed.options.muted;
+    inForce.volumePercent = parsed.options.volumePercent;
+    inForce.fullscreen = parsed.options.fullscreen;
+    inForce.vsync = parsed.options.vsync;
+    inForce.renderScale = parsed.options.renderScale;
+    inForce.fixedStep = parsed.options.fixedStep;
     const std::string& recordPath = parsed.options.recordPath;
     const std::string& telemetryPath = parsed.options.telemetryPath;
     const bool muted = parsed.options.muted;
@@ -57,11 +79,17 @@ int main(int argc, char** argv) {
     // standard error and its action keeps its default.
     const std::filesystem::path controlsPath = controlsFilePath();
     ControlsFileStatus controlsStatus;
-    const Controls controls = loadControlsFile(controlsPath, controlsStatus);
+    Controls controls = loadControlsFile(controlsPath, controlsStatus);
+    const std::string controlsText = describeControlsFile(controlsPath, controlsStatus, controls);
     if (parsed.options.showControls) {
-        std::fputs(describeControlsFile(controlsPath, controlsStatus, controls).c_str(), stdout);
+        std::fputs(controlsText.c_str(), stdout);
         return 0;
     }
+    // The look as the settings want it, changeable from the menu; replays
+    // never see either.
+    controls.settingsSensitivity = inForce.mouseSensitivity;
+    controls.invertMouseLook = inForce.invertMouseLook;
+    controls.lookAdjustable = true;
 
     Outputs outputs;
     GameOptions options;
@@ -108,7 +136,19 @@ int main(int argc, char** argv) {
     }
     // Drawn over everything else, so it comes after every other observer.
     auto hud = std::make_unique<Hud>();
+    hud->show(inForce.hud, inForce.minimap);
+    hud->showMph(inForce.mph);
     options.observers.add(*hud);
+    // Over the HUD, so after it.
+    GameMenu::Setup menuSetup;
+    menuSetup.inForce = inForce;
+    menuSetup.stored = stored;
+    menuSetup.settingsPath = settingsPath;
+    menuSetup.firstStart = !settingsFound;
+    menuSetup.controlsText = controlsText;
+    GameMenu menu(std::move(menuSetup), audio.get(), hud.get());
+    options.observers.add(menu);
+    options.menu = &menu;
     SdlPlatform platform(boxesToStderr);
     // F12's pictures go to the player's pictures folder, or with no such
     // folder at all, to the game's data folder in the player's home.

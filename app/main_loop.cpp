@@ -1,4 +1,5 @@
 #include "app/game.h"
+#include "app/game_menu.h"
 #include "app/globals.h"
 #include "gfx/math/step_maths.h"
 #include "platform/platform.h"
@@ -14,7 +15,8 @@ void handleWindowEvent(const WindowEvent& event) {
             g_platform->requestQuit(0);
             break;
         case EventKind::FocusGained:
-            if (g_input) g_input->onFocusGained();
+            // The open menu keeps the pointer; the mouse is held again on resume.
+            if (g_input && !(g_menu && g_menu->isOpen())) g_input->onFocusGained();
             break;
         default:
             break;
@@ -38,6 +40,7 @@ int initTimer(std::int64_t* lastCount, float* secondsPerTick) {
 int runGame(Platform& platform, const GameOptions& options) {
     g_platform = &platform;
     g_observers = options.observers;
+    g_menu = options.menu;
     // Before start-up: the city's solid blocks are measured with these too.
     g_portableStepMaths = options.fixedStep;
     initWindow(options);

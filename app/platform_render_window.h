@@ -10,6 +10,7 @@ class PlatformRenderWindow : public RenderWindow {
     bool createContext() override { return platform_.createGLContext(); }
     void destroyContext() override { platform_.destroyGLContext(); }
     bool hasWindow() const override { return platform_.hasWindow(); }
+    bool isOnDisplay() const override { return platform_.isOnDisplay(); }
     void clientSize(int& w, int& h) const override { platform_.clientSize(w, h); }
     void drawableSize(int& w, int& h) const override { platform_.drawableSize(w, h); }
     void setSwapInterval(int interval) override { platform_.setSwapInterval(interval); }

@@ -107,6 +107,7 @@ ScriptedRunResult runScripted(const ScriptedRunOptions& options) {
     CallbackObserver callbacks(options, platform);
     addObserver(game, timer.stop());
     for (FrameObserver* observer : options.observers) addObserver(game, *observer);
+    game.menu = options.menu;
     addObserver(game, callbacks);
     addObserver(game, timer.restart());
 

@@ -42,6 +42,8 @@ struct ScriptedRunOptions {
     // Follow the run at the fixed points of each frame, in this order; kept
     // alive by the caller. The run's own timing is left out of theirs.
     std::vector<FrameObserver*> observers;
+    // The pause menu, when the run has one (it must be among `observers`).
+    GameMenu* menu = nullptr;
     // Shorthands for a test's one observer, called after `observers`: after
     // start-up (scene loaded, input set up), before the first frame; after
     // each frame's whole routine, with the frame's number and time. The

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/game.h"
+#include "app/game_menu.h"
 #include "app/globals.h"
 #include "app/platform_render_window.h"
 #include "map/checked_city_read.h"
@@ -115,6 +116,8 @@ void createInput(const Controls* controls, bool togglesOncePerPress) {
 // The device goes first, then the graphics object (which also lets go of the
 // GL context); every mesh and texture is freed with the device.
 void shutdown() {
+    // The menu's toolkit draws with the device: it goes first.
+    if (g_menu) g_menu->stop();
     if (g_device) {
         g_device->release();
         g_device = nullptr;

@@ -16,8 +16,9 @@ class TelemetryWriter : public FrameObserver {
     // The world as the frame routine left it.
     void writeRow(const World& world, int frame, float frameTime);
 
+    // Nothing moves in a paused frame: it has no row.
     void afterStep(const FrameInfo& step) override {
-        writeRow(world(), step.number, step.frameTime);
+        if (!step.paused) writeRow(world(), step.number, step.frameTime);
     }
 
   private:

@@ -229,6 +229,11 @@ void AudioOutput::setMuted(bool muted) {
     applyListenerGain();
 }
 
+void AudioOutput::setPaused(bool paused) {
+    paused_ = paused;
+    applyListenerGain();
+}
+
 void AudioOutput::setMasterVolume(float volume) {
     if (std::isnan(volume)) return;
     master_ = volume < 0.0f ? 0.0f : (volume > 1.0f ? 1.0f : volume);
@@ -236,7 +241,7 @@ void AudioOutput::setMasterVolume(float volume) {
 }
 
 void AudioOutput::applyListenerGain() {
-    if (state_->live) alListenerf(AL_GAIN, muted_ ? 0.0f : master_);
+    if (state_->live) alListenerf(AL_GAIN, muted_ || paused_ ? 0.0f : master_);
 }
 
 bool AudioOutput::isLive() const {

@@ -45,6 +45,10 @@ class AudioOutput {
 
     void setMuted(bool muted);
     bool isMuted() const { return muted_; }
+    // Silent while the game is paused, whatever the mute and the volume;
+    // both come back as they were.
+    void setPaused(bool paused);
+    bool isPaused() const { return paused_; }
     // 0 to 1; anything else is clamped, a NaN leaves the volume as it was.
     void setMasterVolume(float volume);
     float masterVolume() const { return master_; }
@@ -66,5 +70,6 @@ class AudioOutput {
     std::unique_ptr<AudioDeviceState> state_;
     std::FILE* log_;
     bool muted_ = false;
+    bool paused_ = false;
     float master_ = 1.0f;
 };

@@ -10,6 +10,7 @@
 struct MeshData;
 struct ImageData;
 class Overlay;
+class UiRenderer;
 
 // Results of the start-up calls that can fail: 0 is success, negative is failure.
 using Result = std::int32_t;
@@ -103,6 +104,10 @@ class Device {
         return false;
     }
 
+    // True when frames are drawn straight into the window's own buffers
+    // rather than offscreen and copied onto it (the picture is the same).
+    virtual bool drawsStraightIntoWindow() const { return false; }
+
     // The size in pixels of the finished picture, the window's (what
     // readBackBuffer gives); 0 by 0 from a device that draws nothing (the
     // camera then keeps its standard shape).
@@ -135,4 +140,8 @@ class Device {
     // Flat shapes in window pixels over the scene (gfx/overlay.h), drawn
     // while the scene is open; nullptr from a device that draws nothing.
     virtual Overlay* overlay() { return nullptr; }
+
+    // The menu toolkit's drawing (gfx/ui_renderer.h); nullptr from a device
+    // that draws nothing.
+    virtual UiRenderer* uiRenderer() { return nullptr; }
 };

@@ -78,6 +78,7 @@ inline constexpr ActionRow kActions[] = {
     {"reload_city", Key::F9, {}, Repeat::OncePerPress},
     {"brake", Key::Space, padAxisInput(PadAxis::LeftTrigger), Repeat::ByDepth},
     {"back_to_start", Key::Home, {}, Repeat::OncePerPress},
+    {"menu", Key::Tab, padButtonInput(PadButton::Start), Repeat::OncePerPress},
 };
 inline constexpr int kActionCount = static_cast<int>(std::size(kActions));
 
@@ -106,6 +107,12 @@ struct Controls {
     float padDeadZone = 0.2f;
     // Mouse counts are multiplied by this before they turn the view.
     float mouseSensitivity = 1.0f;
+    // The player's settings, on top of the file's: a second factor, and
+    // the vertical look turned round. `lookAdjustable` keeps the scaling in
+    // front of the mouse even at 1, so the menu can change them mid-game.
+    float settingsSensitivity = 1.0f;
+    bool invertMouseLook = false;
+    bool lookAdjustable = false;
 
     // The keys the game has always had, and the usual pad layout.
     static Controls defaults();

@@ -86,13 +86,35 @@ void InputManager::setUpMouse() {
     report(g_mouse->setBufferSize(kMouseBufferSize),
            "Impossible  de notifier les propriétés de la souris ");
     report(g_mouse->acquire(), "Impossible  d'acquirir la souris ");
-    if (controls_.mouseSensitivity != 1.0f) {
-        scaledMouse_ = std::make_unique<ScaledMouse>(*g_mouse, controls_.mouseSensitivity);
+    const float sensitivity = controls_.mouseSensitivity * controls_.settingsSensitivity;
+    if (sensitivity != 1.0f || controls_.invertMouseLook || controls_.lookAdjustable) {
+        scaledMouse_ =
+            std::make_unique<ScaledMouse>(*g_mouse, sensitivity, controls_.invertMouseLook);
         g_mouse = scaledMouse_.get();
     }
 }
 
-void InputManager::readKeyboard() {
+void InputManager::setMouseLook(float settingsSensitivity, bool invert) {
+    controls_.settingsSensitivity = settingsSensitivity;
+    controls_.invertMouseLook = invert;
+    if (scaledMouse_) scaledMouse_->set(controls_.mouseSensitivity * settingsSensitivity, invert);
+}
+
+void InputManager::readKeyboardOnly() {
+    readRawKeys();
+    readPad();
+    buildActionState();
+    quitAsked = down(Key::Escape);
+    // What the mouse did meanwhile turns nothing, now or after.
+    if (!g_mouse) return;
+    MouseEvent events[kMouseBufferSize];
+    std::uint32_t count = kMouseBufferSize;
+    while (g_mouse->readEvents(events, count) == kInputOk && count == kMouseBufferSize) {
+        count = kMouseBufferSize;
+    }
+}
+
+void InputManager::readRawKeys() {
     if (keyboard) {
         // Read into a scratch state: a failed read keeps the last one whole.
         std::uint8_t state[256];
@@ -102,6 +124,10 @@ void InputManager::readKeyboard() {
         }
         if (r == kInputOk) std::memcpy(rawKeys_, state, sizeof state);
     }
+}
+
+void InputManager::readKeyboard() {
+    readRawKeys();
     readPad();
     buildActionState();
     driving_ = DrivingInput{};

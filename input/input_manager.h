@@ -9,6 +9,7 @@
 #include "sim/car_controls.h"
 
 class Camera;
+class ScaledMouse;
 class Walker;
 
 // The mouse and the keyboard state of the current frame, beside the manager.
@@ -68,6 +69,15 @@ class InputManager : public Driver {
     // rate per second.
     void lookWithPad(float frameTime);
     const PadReading& padReading() const { return padReading_; }
+    // While the game is paused: the keyboard and the pad read into the raw
+    // and action states (and Escape noted), but no key table applied, so
+    // nothing in the game moves or changes.
+    void readKeyboardOnly();
+    // The pad as last read, plugged in or at rest.
+    const PadState& padState() const { return pad_; }
+    // The menu's settings for the mouse look (see Controls), from the next
+    // mouse event on; only when the controls kept the scaling adjustable.
+    void setMouseLook(float settingsSensitivity, bool invert);
     const Controls& controls() const { return controls_; }
     // The window has the focus again: hold the mouse again.
     void onFocusGained();
@@ -78,6 +88,7 @@ class InputManager : public Driver {
 
   private:
     void setUpKeyboard();
+    void readRawKeys();
     void setUpMouse();
     void report(Result result, const char* text);
     void applyDrivingKeys();
@@ -99,7 +110,7 @@ class InputManager : public Driver {
     bool togglesOncePerPress_ = false;
     PadReading padReading_;
     float lookCarried_[2] = {0, 0};
-    std::unique_ptr<InputDevice> scaledMouse_;
+    std::unique_ptr<ScaledMouse> scaledMouse_;
     // The rescue and the previous camera act once per press, not in every
     // frame their key is held.
     bool rescueHeld = false;

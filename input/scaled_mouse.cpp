@@ -10,7 +10,8 @@ Result ScaledMouse::readEvents(MouseEvent* events, std::uint32_t& count) {
         MouseEvent& e = events[i];
         if (e.input == MouseInput::Button) continue;
         float& carried = carried_[e.input == MouseInput::MoveX ? 0 : 1];
-        const double wanted = static_cast<double>(e.data) * sensitivity_ + carried;
+        const bool turned = invertY_ && e.input == MouseInput::MoveY;
+        const double wanted = static_cast<double>(e.data) * (turned ? -sensitivity_ : sensitivity_) + carried;
         // Far beyond any real motion; kept inside what the count can hold.
         const double limit = std::numeric_limits<std::int32_t>::max() / 2;
         const double clamped = wanted > limit ? limit : (wanted < -limit ? -limit : wanted);

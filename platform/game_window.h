@@ -11,6 +11,9 @@ class GameWindow {
     virtual bool hasWindow() const = 0;
     virtual void clientSize(int& width, int& height) const = 0;
     virtual void destroyWindow() = 0;
+    // True when the window's own GL buffers are shown on a display; false
+    // for a window nobody sees (a replay drawing offscreen) or none at all.
+    virtual bool isOnDisplay() const { return false; }
 
     // Borderless fullscreen on the desktop's resolution (true), or back to
     // the size and place the window had before (false). False when the

@@ -8,6 +8,7 @@
 namespace Key {
 inline constexpr std::uint8_t Escape = 0x01;
 inline constexpr std::uint8_t Backspace = 0x0E;
+inline constexpr std::uint8_t Tab = 0x0F;
 inline constexpr std::uint8_t Return = 0x1C;
 inline constexpr std::uint8_t P = 0x19;
 inline constexpr std::uint8_t H = 0x23;
@@ -72,4 +73,6 @@ inline constexpr NamedKey kScriptKeys[] = {
     {"N", Key::N},
     {"Space", Key::Space},
     {"Home", Key::Home},
+    {"Tab", Key::Tab},
+    {"Return", Key::Return},
 };

@@ -5,6 +5,7 @@
 #include "platform/game_window.h"
 #include "platform/keyboard_and_mouse.h"
 #include "platform/message_boxes.h"
+#include "platform/ui_window.h"
 
 // Everything the game needs from the operating system, as the seams its
 // parts use: the window and its GL context, the events and the clocks, the
@@ -16,4 +17,5 @@ class Platform : public GameWindow,
                  public EventsAndClock,
                  public KeyboardAndMouse,
                  public GameControllers,
-                 public MessageBoxes {};
+                 public MessageBoxes,
+                 public UiWindow {};

@@ -1,5 +1,7 @@
 #include "platform/scripted_platform.h"
 
+#include <imgui.h>
+
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -88,6 +90,12 @@ bool ScriptedPlatform::createWindow(const char* title, int x, int y, int outerWi
 
 bool ScriptedPlatform::hasWindow() const {
     return windowOpen_;
+}
+
+// Only a visible run's window is a real one; the others draw on SDL's
+// offscreen driver, or on nothing at all.
+bool ScriptedPlatform::isOnDisplay() const {
+    return window_ && window_->isOnDisplay();
 }
 
 void ScriptedPlatform::clientSize(int& width, int& height) const {
@@ -261,4 +269,14 @@ void ScriptedPlatform::rumblePad(float strength, std::uint32_t milliseconds) {
     if (!padPlugged_) return;
     ++rumbleCount_;
     lastRumble_ = strength;
+}
+
+void ScriptedPlatform::newUiFrame(float frameTime) {
+    ImGuiIO& io = ImGui::GetIO();
+    int width = 0, height = 0;
+    clientSize(width, height);
+    io.DisplaySize = ImVec2(static_cast<float>(width), static_cast<float>(height));
+    io.DisplayFramebufferScale = ImVec2(1, 1);
+    // ImGui refuses a frame of no time.
+    io.DeltaTime = frameTime > 0 ? frameTime : 1.0f / 60.0f;
 }

@@ -55,6 +55,7 @@ class ScriptedPlatform : public Platform {
 
     bool createWindow(const char* title, int x, int y, int outerWidth, int outerHeight) override;
     bool hasWindow() const override;
+    bool isOnDisplay() const override;
     void clientSize(int& width, int& height) const override;
     void destroyWindow() override;
     bool setFullscreen(bool on) override;
@@ -81,6 +82,11 @@ class ScriptedPlatform : public Platform {
 
     bool readPad(PadState& out) override;
     void rumblePad(float strength, std::uint32_t milliseconds) override;
+    // The menu's toolkit gets the window's size and the script's frame
+    // times; no pointer.
+    bool startUi() override { return true; }
+    void stopUi() override {}
+    void newUiFrame(float frameTime) override;
 
     // Queues an event for the loop (focus changes and the like, for tests).
     void sendEvent(WindowEvent e) { injected_.push_back(e); }

@@ -129,6 +129,7 @@ class SdlPlatform::Mouse : public InputDevice {
 SdlPlatform::SdlPlatform(bool boxesToStderr) : boxesToStderr_(boxesToStderr) {}
 
 SdlPlatform::~SdlPlatform() {
+    stopUi();
     pads_.close();
     mouse_.reset();
     keyboard_.reset();
@@ -154,6 +155,9 @@ bool SdlPlatform::createWindow(const char* title, int x, int y, int outerWidth, 
 
 bool SdlPlatform::hasWindow() const {
     return window_.exists();
+}
+bool SdlPlatform::isOnDisplay() const {
+    return window_.isOnDisplay();
 }
 void SdlPlatform::clientSize(int& width, int& height) const {
     window_.clientSize(width, height);
@@ -191,6 +195,8 @@ bool SdlPlatform::pollEvent(WindowEvent& out) {
     }
     SDL_Event e;
     if (SDL_PollEvent(&e) == 0) return false;
+    // The menu's toolkit sees every event too, while it is drawn.
+    if (uiStarted_) window_.uiEvent(&e);
     out = WindowEvent{};
     switch (e.type) {
         case SDL_QUIT:
@@ -220,6 +226,21 @@ bool SdlPlatform::pollEvent(WindowEvent& out) {
             break;
     }
     return true;
+}
+
+bool SdlPlatform::startUi() {
+    uiStarted_ = window_.startUi();
+    return uiStarted_;
+}
+
+void SdlPlatform::stopUi() {
+    window_.stopUi();
+    uiStarted_ = false;
+}
+
+// ImGui's SDL backend measures the time itself.
+void SdlPlatform::newUiFrame(float) {
+    window_.newUiFrame();
 }
 
 void SdlPlatform::requestQuit(int exitCode) {

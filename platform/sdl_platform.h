@@ -20,6 +20,7 @@ class SdlPlatform : public Platform {
 
     bool createWindow(const char* title, int x, int y, int outerWidth, int outerHeight) override;
     bool hasWindow() const override;
+    bool isOnDisplay() const override;
     void clientSize(int& width, int& height) const override;
     void destroyWindow() override;
     bool setFullscreen(bool on) override;
@@ -47,6 +48,9 @@ class SdlPlatform : public Platform {
     void rumblePad(float strength, std::uint32_t milliseconds) override {
         pads_.rumblePad(strength, milliseconds);
     }
+    bool startUi() override;
+    void stopUi() override;
+    void newUiFrame(float frameTime) override;
 
     class Keyboard;
     class Mouse;
@@ -58,4 +62,5 @@ class SdlPlatform : public Platform {
     std::unique_ptr<Keyboard> keyboard_;
     std::unique_ptr<Mouse> mouse_;
     SdlGameControllers pads_;
+    bool uiStarted_ = false;
 };

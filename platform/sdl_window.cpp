@@ -4,6 +4,8 @@
 
 #include <cstdio>
 
+#include "platform/sdl_ui.h"
+
 struct SdlWindow::State {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
@@ -18,6 +20,16 @@ SdlWindow::~SdlWindow() {
 bool SdlWindow::initVideo(bool offscreen) {
     if (SDL_WasInit(SDL_INIT_VIDEO) != 0) return true;
     if (offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    // On X11, make the window's context through EGL rather than GLX: EGL
+    // takes a config whose sizes match the asked ones exactly where there is
+    // one (GLX takes the deepest depth buffer on offer), and only a window
+    // with exactly 16 bits of depth can be drawn into straight (the picture
+    // must resolve near surfaces as the offscreen buffer does). The
+    // environment variable of the same name still wins, for a driver whose
+    // EGL misbehaves. Wayland goes through EGL anyway.
+    SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+    // The picture's alpha only marks drawn pixels; the window stays opaque.
+    SDL_SetHint(SDL_HINT_VIDEO_EGL_ALLOW_TRANSPARENCY, "0");
     // Keep SDL from turning Ctrl+C or a window close into anything but an event.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -27,18 +39,39 @@ bool SdlWindow::initVideo(bool offscreen) {
     return true;
 }
 
-bool SdlWindow::create(const char* title, int x, int y, int outerWidth, int outerHeight,
-                       bool visible) {
-    destroy();
+namespace {
+
+// The buffers the device can draw into straight: 8 bits a colour channel,
+// alpha included (it marks the pixels drawn so far), 16-bit depth, no
+// stencil. `withAlpha` false asks for none, for a system without such a
+// config; the device then draws offscreen and says why.
+void askForFrameBuffers(bool withAlpha) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, withAlpha ? 8 : 0);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+}
+
+}  // namespace
+
+bool SdlWindow::create(const char* title, int x, int y, int outerWidth, int outerHeight,
+                       bool visible) {
+    destroy();
+    askForFrameBuffers(true);
     // Sizeable and maximisable; the device stretches its picture to fit.
     Uint32 flags =
         SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | (visible ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN);
     state_->window = SDL_CreateWindow(title, x, y, outerWidth, outerHeight, flags);
+    if (!state_->window) {
+        askForFrameBuffers(false);
+        state_->window = SDL_CreateWindow(title, x, y, outerWidth, outerHeight, flags);
+    }
     if (!state_->window) {
         std::fprintf(stderr, "SDL window: %s\n", SDL_GetError());
         return false;
@@ -83,6 +116,11 @@ void SdlWindow::clientSize(int& width, int& height) const {
 
 void SdlWindow::resize(int width, int height) {
     if (state_->window) SDL_SetWindowSize(state_->window, width, height);
+}
+
+bool SdlWindow::isOnDisplay() const {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return state_->window && driver && SDL_strcmp(driver, "offscreen") != 0;
 }
 
 bool SdlWindow::hasInputFocus() const {
@@ -143,6 +181,10 @@ void SdlWindow::swapBuffers() {
 bool SdlWindow::showMessageBox(bool owned, const char* text, const char* caption) {
     return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, caption, text,
                                     owned ? state_->window : nullptr) == 0;
+}
+
+bool SdlWindow::startUi() {
+    return state_->window && sdlUiStart(state_->window, state_->context);
 }
 
 void SdlWindow::setRelativeMouse(bool on) {

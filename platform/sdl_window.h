@@ -17,6 +17,9 @@ class SdlWindow {
 
     bool create(const char* title, int x, int y, int outerWidth, int outerHeight, bool visible);
     bool exists() const;
+    // True when the window's own GL buffers are what a display shows; false
+    // on the offscreen driver, whose buffers nobody sees.
+    bool isOnDisplay() const;
     void destroy();
     void clientSize(int& width, int& height) const;
     // Sets the client area's size, as a player dragging the frame would.
@@ -38,6 +41,13 @@ class SdlWindow {
 
     // Holds the mouse in relative mode (hidden cursor) or lets it go.
     void setRelativeMouse(bool on);
+    // The menu toolkit's SDL side on this window and its context
+    // (platform/sdl_ui.cpp): tied to the current ImGui context, fed the
+    // window's events, asked for each frame's pointer and size.
+    bool startUi();
+    void stopUi();
+    void uiEvent(const void* sdlEvent);
+    void newUiFrame();
 
   private:
     struct State;

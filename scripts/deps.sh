@@ -38,6 +38,7 @@ VELBRISK_BUILD_PACKAGES=(
     pkg-config      # finds SDL2 and epoxy
     libsdl2-dev libepoxy-dev zlib1g-dev libstb-dev libcli11-dev nlohmann-json3-dev
     libtinygltf-dev # the glTF reader
+    libimgui-dev    # Dear ImGui, the menu, with its SDL2 and OpenGL 3 backends built into libimgui.a
     librsvg2-dev    # the tool's plan pictures as PNG (brings cairo)
     libopenal-dev   # the game's sound (OpenAL Soft)
     libsndfile1-dev # sound files, read by the game and written by the asset generator

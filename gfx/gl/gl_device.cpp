@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "gfx/image_data.h"
@@ -158,7 +159,14 @@ bool uploadColor(GLint location, const ColorValue& c, ColorValue& cached) {
 struct GlDevice::Impl {
     GLuint program = 0;
     // The picture the window shows: colour and 16-bit depth at its size.
+    // When the window's own buffers are exactly those (`straight`), the
+    // frame is drawn into them and this buffer only keeps a copy of a frame
+    // read back, so that it can still be read after present.
     GLuint framebuffer = 0, colorBuffer = 0, depthBuffer = 0;
+    bool straight = false;
+    int copyWidth = 0, copyHeight = 0;  // the copy's storage; 0 until first needed
+    bool copyCurrent = false;  // the copy holds the window's frame as it stands
+    bool presented = false;    // present since the clear: the window's back buffer is gone
     // Below render scale 1, the scene is drawn here at the scaled size and
     // stretched into the picture above before the first overlay draw or a
     // read-back, or else straight onto the window at present.
@@ -192,6 +200,11 @@ struct GlDevice::Impl {
 };
 
 namespace {
+
+// Where the frame's pixels go: the window's own buffers or the offscreen picture.
+GLuint pictureTarget(const GlDevice::Impl& d) {
+    return d.straight ? 0 : d.framebuffer;
+}
 
 // Sends what differs between `s` and what the program already holds.
 void sendState(GlDevice::Impl& d, const DrawState& s) {
@@ -295,11 +308,17 @@ GlDevice::GlDevice(RenderWindow& window) : window_(window), impl_(std::make_uniq
     glUniform1i(d.uLightOn, 0);
     glUniform4f(d.uGlobalAmbient, 0, 0, 0, 0);
 
-    // The back buffer: colour and a 16-bit depth buffer.
+    // The back buffer: colour and a 16-bit depth buffer, the window's own
+    // where they are exactly that.
     glGenFramebuffers(1, &d.framebuffer);
     glGenRenderbuffers(1, &d.colorBuffer);
     glGenRenderbuffers(1, &d.depthBuffer);
-    if (!allocateBackBuffer(width_, height_)) return;
+    d.straight = window_.isOnDisplay() && drawStraightIntoWindow();
+    if (d.straight) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    } else if (!allocateBackBuffer(width_, height_)) {
+        return;
+    }
 
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &d.maxTextureSize);
 
@@ -325,6 +344,88 @@ GlDevice::GlDevice(RenderWindow& window) : window_(window), impl_(std::make_uniq
     // Held-back background draws keep to the pixels nothing else marked.
     glBlendFuncSeparate(GL_ONE_MINUS_DST_ALPHA, GL_DST_ALPHA, GL_ZERO, GL_ONE);
     ok_ = glGetError() == GL_NO_ERROR;
+}
+
+namespace {
+
+// What one attachment of the default framebuffer holds; 0 for each size
+// where it holds nothing.
+struct AttachmentSizes {
+    GLint red = 0, green = 0, blue = 0, alpha = 0, depth = 0, stencil = 0;
+    bool normalized = true;  // colour as unsigned fixed point, not float
+};
+
+GLint attachmentParameter(GLenum attachment, GLenum name) {
+    GLint value = 0;
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, attachment, name, &value);
+    return value;
+}
+
+// The sizes of the window's own buffers, read from GL rather than trusted
+// from what was asked for: a window system gives the nearest it has.
+AttachmentSizes defaultFramebufferSizes() {
+    AttachmentSizes s;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    // Asking for a size of an attachment that is not there is an error.
+    auto present = [](GLenum attachment) {
+        return attachmentParameter(attachment, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE) != GL_NONE;
+    };
+    if (present(GL_BACK_LEFT)) {
+        s.red = attachmentParameter(GL_BACK_LEFT, GL_FRAMEBUFFER_ATTACHMENT_RED_SIZE);
+        s.green = attachmentParameter(GL_BACK_LEFT, GL_FRAMEBUFFER_ATTACHMENT_GREEN_SIZE);
+        s.blue = attachmentParameter(GL_BACK_LEFT, GL_FRAMEBUFFER_ATTACHMENT_BLUE_SIZE);
+        s.alpha = attachmentParameter(GL_BACK_LEFT, GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE);
+        s.normalized = attachmentParameter(GL_BACK_LEFT, GL_FRAMEBUFFER_ATTACHMENT_COMPONENT_TYPE) ==
+                       GL_UNSIGNED_NORMALIZED;
+    }
+    if (present(GL_DEPTH))
+        s.depth = attachmentParameter(GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE);
+    if (present(GL_STENCIL))
+        s.stencil = attachmentParameter(GL_STENCIL, GL_FRAMEBUFFER_ATTACHMENT_STENCIL_SIZE);
+    return s;
+}
+
+}  // namespace
+
+// The frame can go straight into the window only where its buffers are the
+// offscreen picture's: 8 bits a channel with alpha (the held-back background
+// keeps to pixels whose alpha is still the clear's 0) and 16-bit depth (a
+// finer depth buffer resolves near surfaces differently), one sample a
+// pixel. Even then the picture is not always the same: Mesa keeps a
+// window's rows top first and an offscreen buffer's bottom first, and
+// rasterizes each in the order its rows are kept, so triangle edges and
+// interpolated texels land differently in a few pixels of a frame (about one
+// in a thousand). So the window is drawn into straight only when asked
+// (VELBRISK_DRAW_STRAIGHT=1): faster, but not the offscreen picture to the
+// pixel. Otherwise the frame is drawn offscreen and copied; why is said once.
+bool GlDevice::drawStraightIntoWindow() {
+    const AttachmentSizes s = defaultFramebufferSizes();
+    GLint sampleBuffers = 0;
+    glGetIntegerv(GL_SAMPLE_BUFFERS, &sampleBuffers);
+    for (int i = 0; i < 8 && glGetError() != GL_NO_ERROR; ++i) continue;
+    const bool exact = s.red == 8 && s.green == 8 && s.blue == 8 && s.alpha == 8 &&
+                       s.normalized && s.depth == 16 && sampleBuffers == 0;
+    const char* asked = std::getenv("VELBRISK_DRAW_STRAIGHT");
+    const bool straight = exact && asked && std::strcmp(asked, "1") == 0;
+    static bool told = false;
+    if (!straight && !told) {
+        told = true;
+        if (!exact) {
+            std::fprintf(stderr,
+                         "OpenGL: drawing offscreen and copying each frame onto the window: its "
+                         "buffers have R%d G%d B%d A%d%s, %d-bit depth, %d-bit stencil%s; drawing "
+                         "straight into it needs RGBA 8-8-8-8 with exactly 16-bit depth\n",
+                         s.red, s.green, s.blue, s.alpha, s.normalized ? "" : " (floating point)",
+                         s.depth, s.stencil, sampleBuffers ? ", multisampled" : "");
+        } else {
+            std::fprintf(stderr,
+                         "OpenGL: drawing offscreen and copying each frame onto the window: the "
+                         "window's buffers fit (RGBA 8-8-8-8, 16-bit depth), but a driver may "
+                         "rasterize into them a few pixels differently; "
+                         "VELBRISK_DRAW_STRAIGHT=1 draws straight into the window\n");
+        }
+    }
+    return straight;
 }
 
 namespace {
@@ -404,7 +505,7 @@ void GlDevice::followRenderScale() {
             renderScale_ = 1.0f;
         }
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, d.framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, pictureTarget(d));
 }
 
 // A window that changed size gets a back buffer of its new size, so the
@@ -414,6 +515,16 @@ void GlDevice::followWindowSize() {
     if (!ok_) return;
     int w = 0, h = 0;
     window_.drawableSize(w, h);
+    if (impl_->straight) {
+        // The window's own buffers follow its size by themselves.
+        if (w > 0 && h > 0 && (w != width_ || h != height_)) {
+            width_ = w;
+            height_ = h;
+            glViewport(0, 0, width_, height_);
+        }
+        followRenderScale();
+        return;
+    }
     GLint maxSize = 0;
     glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &maxSize);
     if (w > 0 && h > 0 && w <= maxSize && h <= maxSize && (w != width_ || h != height_)) {
@@ -436,8 +547,9 @@ void GlDevice::resolveScene() {
     Impl& d = *impl_;
     if (d.resolved) return;
     d.resolved = true;
-    stretchScene(d.framebuffer, width_, height_);
-    glBindFramebuffer(GL_FRAMEBUFFER, d.framebuffer);
+    d.copyCurrent = false;
+    stretchScene(pictureTarget(d), width_, height_);
+    glBindFramebuffer(GL_FRAMEBUFFER, pictureTarget(d));
     glViewport(0, 0, width_, height_);
     if (!d.cache.depthWrite) glDepthMask(GL_TRUE);  // clearing ignores the depth-write switch
     glClearDepth(1.0);
@@ -470,6 +582,11 @@ void GlDevice::beginOverlay() {
 void GlDevice::beginOverlayDraw() {
     beginOverlay();
     resolveScene();
+    impl_->copyCurrent = false;
+}
+
+bool GlDevice::drawsStraightIntoWindow() const {
+    return ok_ && impl_->straight;
 }
 
 void GlDevice::backBufferSize(int& width, int& height) const {
@@ -488,6 +605,8 @@ void GlDevice::clear(std::uint32_t argb, float z, std::uint32_t stencil) {
     followWindowSize();
     Impl& d = *impl_;
     d.overlayOpen = false;
+    d.presented = false;
+    d.copyCurrent = false;
     if (d.scaled) {
         // The frame's scene goes to the scaled buffer until it is resolved.
         glBindFramebuffer(GL_FRAMEBUFFER, d.sceneFramebuffer);
@@ -531,15 +650,17 @@ Result GlDevice::present() {
             // one stretch; the picture gets it only if it is read back
             // (the scene's buffer keeps it until the next clear).
             stretchScene(0, w, h);
-        } else {
+        } else if (!d.straight) {
             // Copied (or stretched, once the window was resized) onto the window.
             glBindFramebuffer(GL_READ_FRAMEBUFFER, d.framebuffer);
             glBlitFramebuffer(0, 0, width_, height_, 0, 0, w, h, GL_COLOR_BUFFER_BIT,
                               (w == width_ && h == height_) ? GL_NEAREST : GL_LINEAR);
         }
+        // Drawn straight, the frame is in the window's back buffer already.
         window_.swap();
+        d.presented = true;
         glBindFramebuffer(GL_FRAMEBUFFER, d.scaled && !d.resolved ? d.sceneFramebuffer
-                                                                  : d.framebuffer);
+                                                                  : pictureTarget(d));
     }
     d.lastWork = d.work;
     d.work = FrameDrawWork{};
@@ -728,6 +849,7 @@ void GlDevice::drawSubset(Mesh* mesh, std::uint32_t subset) {
     if (!m || subset >= m->subsets.size() || m->subsets[subset].indexCount == 0) return;
     Impl& d = *impl_;
     if (d.overlayOpen) resolveScene();
+    d.copyCurrent = false;
     if (!d.cache.depthTest) {
         if (d.backgroundOpen && d.pendingCount < kMaxPendingDraws) {
             d.pending[d.pendingCount++] = {d.current, m, subset};
@@ -845,15 +967,32 @@ void GlDevice::release() {
 
 bool GlDevice::readBackBuffer(std::vector<std::uint8_t>& rgb, int& width, int& height) {
     drawPendingBackground();  // the picture as asked for so far
+    Impl& d = *impl_;
+    // A scaled scene not yet stretched is still whole in its own buffer,
+    // even after present.
+    const bool sceneKept = !d.resolved;
     resolveScene();
+    if (d.straight && !d.copyCurrent) {
+        // Drawn straight, the frame is in the window's back buffer until the
+        // swap; after it, only a frame read before is still there (copied).
+        if (d.presented && !sceneKept) {
+            width = height = 0;
+            return false;
+        }
+        if (!copyWindowFrame()) {
+            width = height = 0;
+            return false;
+        }
+    }
     width = width_;
     height = height_;
     rgb.resize(static_cast<std::size_t>(width_) * height_ * 3);
     // The offscreen buffer keeps the frame after present too, unlike the
     // window's back buffer, whose contents the swap leaves undefined.
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, impl_->framebuffer);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, d.framebuffer);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width_, height_, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, pictureTarget(d));
     // GL's rows start at the bottom; images start at the top.
     const std::size_t row = static_cast<std::size_t>(width_) * 3;
     std::vector<std::uint8_t> tmp(row);
@@ -864,5 +1003,27 @@ bool GlDevice::readBackBuffer(std::vector<std::uint8_t>& rgb, int& width, int& h
         std::memcpy(a, b, row);
         std::memcpy(b, tmp.data(), row);
     }
+    return true;
+}
+
+// The window's back buffer copied as it stands into the offscreen buffer
+// (made or resized to the picture's size on first need), which then keeps it
+// past the swap. The formats are the same, so the copy is exact.
+bool GlDevice::copyWindowFrame() {
+    Impl& d = *impl_;
+    if (d.copyWidth != width_ || d.copyHeight != height_) {
+        d.copyWidth = d.copyHeight = 0;
+        if (!allocateTarget(d.framebuffer, d.colorBuffer, d.depthBuffer, width_, height_)) {
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            return false;
+        }
+        d.copyWidth = width_;
+        d.copyHeight = height_;
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, d.framebuffer);
+    glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    d.copyCurrent = true;
     return true;
 }

@@ -5,12 +5,17 @@
 
 #include "gfx/device.h"
 #include "gfx/gl/gl_overlay.h"
+#include "gfx/gl/gl_ui.h"
 #include "gfx/render_window.h"
 
-// The OpenGL 3.3 core device. Its back buffer is an offscreen buffer (colour
-// plus 16-bit depth) of the window's size, which present copies onto the
-// window: every frame has the same depth precision whatever the window's own
-// buffers, and the frame can still be read back after the swap. A resized
+// The OpenGL 3.3 core device. Every frame has the same depth precision
+// (16 bits) and an alpha channel, whatever the window. It is drawn into an
+// offscreen buffer of the window's size, which present copies onto the
+// window; or, when asked and the window's own buffers are exactly RGBA8 with
+// 16-bit depth, straight into them (see drawStraightIntoWindow in the
+// source for why only when asked). Either way the frame reads back
+// before the swap, and after it from the offscreen buffer (drawn straight,
+// only a frame that was read before the swap: it is copied then). A resized
 // window gets a back buffer of its new size at the next frame's clear. Below
 // render scale 1 the scene is drawn into a smaller buffer and stretched into
 // the back buffer (by a shader: GlStretch) before the first overlay draw or
@@ -49,10 +54,12 @@ class GlDevice : public Device {
     void release() override;
 
     bool readBackBuffer(std::vector<std::uint8_t>& rgb, int& width, int& height) override;
+    bool drawsStraightIntoWindow() const override;
     void backBufferSize(int& width, int& height) const override;
     void setRenderScale(float scale) override;
     void beginOverlay() override;
     Overlay* overlay() override { return ok_ ? &overlay_ : nullptr; }
+    UiRenderer* uiRenderer() override { return ok_ ? &ui_ : nullptr; }
 
     // For the overlay: beginOverlayDraw lands what the scene holds back and
     // the scaled scene (only when an overlay is drawn: the stretch is a
@@ -69,6 +76,8 @@ class GlDevice : public Device {
     void updateLightSwitch();
     void drawPendingBackground();
     bool allocateBackBuffer(int width, int height);
+    bool drawStraightIntoWindow();
+    bool copyWindowFrame();
     void followWindowSize();
     void followRenderScale();
     void resolveScene();
@@ -84,4 +93,5 @@ class GlDevice : public Device {
     int sceneWidth_ = 0;  // the scene's size: the picture's, or scaled down
     int sceneHeight_ = 0;
     GlOverlay overlay_{*this};
+    GlUi ui_{*this};
 };

@@ -113,3 +113,23 @@ TEST(CommandLine, ArgumentsItCannotTakeEndWithStatusTwoAndSayWhich) {
 }
 
 }  // namespace
+
+namespace {
+
+// The settings file's values come in as the defaults; what the command line
+// gives wins for the run, what it leaves out stays the file's.
+TEST(CommandLine, OverridesTheSettingsItIsGiven) {
+    GameCommandLine fromFile;
+    fromFile.volumePercent = 40;
+    fromFile.vsync = false;
+    fromFile.renderScale = 0.5f;
+    const char* args[] = {"velbrisk", "--volume", "90", "--render-scale", "1"};
+    std::ostringstream out, err;
+    const ParsedCommandLine parsed = parseCommandLine(5, args, out, err, fromFile);
+    ASSERT_FALSE(parsed.exitStatus) << err.str();
+    EXPECT_EQ(parsed.options.volumePercent, 90);
+    EXPECT_EQ(parsed.options.renderScale, 1.0f);
+    EXPECT_FALSE(parsed.options.vsync);
+}
+
+}  // namespace

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/game_menu.h"
 #include "app/globals.h"
 #include "tests/app/test_support.h"
 #include "tests/support/counting_allocator.h"
@@ -355,6 +356,10 @@ TEST(Frame, DrawnFramesAllocateNothingFromTheSecondOnAtAnySize) {
         options.frames = 160;
         options.windowWidth = size.width;
         options.windowHeight = size.height;
+        // The pause menu, closed, costs nothing either.
+        GameMenu menu(GameMenu::Setup{}, nullptr, nullptr);
+        options.observers.push_back(&menu);
+        options.menu = &menu;
         long afterFirst = -1, afterLast = -1;
         int drawn = 0;
         options.afterFrame = [&](int frame, float) {

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Arrows point down only: each folder may include itself and the layers below
-# it, never the game above it, and SDL, OpenGL and OpenAL headers stay inside
-# the one folder that wraps each. Fails with every offending line.
+# it, never the game above it, and SDL, OpenGL, ImGui's backends and OpenAL
+# headers stay inside the one folder that wraps each. Fails with every offending line.
 set -uo pipefail
 root="$1"
 cd "$root" || exit 1
@@ -53,6 +53,25 @@ while IFS= read -r line; do
 done < <(grep -rlE '#include <(epoxy|GL)/' --include='*.h' --include='*.cpp' \
              platform report collision render sim map trial input app tools gfx/math gfx/xfile \
              gfx/gltf gfx/mesh_file gfx/image gfx/files gfx/headless)
+
+# Dear ImGui: its SDL2 backend in platform/, its OpenGL 3 backend in gfx/gl/,
+# and its own API in those two and in the menu's code (app/).
+gfx_but_gl="gfx/math gfx/xfile gfx/gltf gfx/mesh_file gfx/image gfx/files gfx/headless"
+while IFS= read -r line; do
+    echo "$line: ImGui's SDL backend outside platform/"
+    status=1
+done < <(grep -rlE '#include <backends/imgui_impl_sdl' --include='*.h' --include='*.cpp' \
+             gfx report collision render sim sound audio map input app tools)
+while IFS= read -r line; do
+    echo "$line: ImGui's OpenGL backend outside gfx/gl/"
+    status=1
+done < <(grep -rlE '#include <backends/imgui_impl_opengl' --include='*.h' --include='*.cpp' \
+             platform report collision render sim sound audio map input app tools $gfx_but_gl)
+while IFS= read -r line; do
+    echo "$line: ImGui outside platform/, gfx/gl/ and app/"
+    status=1
+done < <(grep -rlE '#include <(imgui|backends/)' --include='*.h' --include='*.cpp' \
+             report collision render sim sound audio map input tools $gfx_but_gl)
 
 while IFS= read -r line; do
     echo "$line: OpenAL or libsndfile outside audio/"

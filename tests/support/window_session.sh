@@ -24,6 +24,11 @@ fi
 
 export VELBRISK_BOXES_TO_STDERR=1
 scratch="$(mktemp -d)"
+# The game's settings stay in the test's folder, never the player's; an
+# empty file there means no first start, so no card of keys over the picture.
+export XDG_CONFIG_HOME="$scratch/config"
+mkdir -p "$XDG_CONFIG_HOME/velbrisk"
+: >"$XDG_CONFIG_HOME/velbrisk/settings"
 pid=""
 held=""
 

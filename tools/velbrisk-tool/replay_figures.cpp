@@ -39,6 +39,8 @@ void printDrawnFigures(const DrawnFrameTimer& timer, int warmup) {
                                        drawn.end());
     std::printf("drawn frame time: median %.3f ms, 95th percentile %.3f ms over %zu frames\n",
                 percentile(measured, 0.5) * 1e3, percentile(measured, 0.95) * 1e3, measured.size());
+    std::printf("frames drawn %s\n", timer.drawnStraight() ? "straight into the window"
+                                                            : "offscreen, then copied");
     const std::vector<int>& drawnEntries = timer.cityDrawn();
     if (drawnEntries.size() > skip) {
         double sum = 0;

@@ -23,15 +23,18 @@ void LoadErrorReport::afterStartUp() {
             std::fprintf(stderr, "replay: %s: %s\n", name, error.c_str());
 }
 
-void ScreenshotWriter::afterFrame(const FrameInfo& frame) {
+void ScreenshotWriter::frameFinished(const FrameInfo& frame) {
     if (frame.number % every_ != 0 || !g_device) return;
-    int w = 0, h = 0;
+    read_ = g_device->readBackBuffer(pixels_, width_, height_);
+    if (!read_) failed_ = true;
+}
+
+void ScreenshotWriter::afterFrame(const FrameInfo& frame) {
+    if (!read_) return;
+    read_ = false;
     char name[32];
     std::snprintf(name, sizeof name, "frame%06d.png", frame.number);
-    if (!g_device->readBackBuffer(pixels_, w, h) ||
-        !writePng((folder_ / name).string(), w, h, pixels_.data(), 3)) {
-        failed_ = true;
-    }
+    if (!writePng((folder_ / name).string(), width_, height_, pixels_.data(), 3)) failed_ = true;
 }
 
 // Without a device nothing is drawn, so there is nothing to wait for or time.
@@ -46,6 +49,7 @@ void DrawnFrameTimer::Stop::afterFrame(const FrameInfo&) {
 
 void DrawnFrameTimer::Restart::afterStartUp() {
     if (g_device) waitForGlDrawing();
+    timer->drawnStraight_ = g_device && g_device->drawsStraightIntoWindow();
     const int n = std::min(world().cityMap.getPlacedCount(), kPlacedEntries);
     timer->cityPlaced_ = 0;
     for (int k = 0; k < n; ++k) timer->cityPlaced_ += world().cityMap.isPlacedActive(k);

@@ -18,11 +18,13 @@ class LoadErrorReport : public FrameObserver {
     void afterStartUp() override;
 };
 
-// A PNG of the back buffer every `every` frames, named frameNNNNNN.png.
+// A PNG of the finished frame every `every` frames, named frameNNNNNN.png:
+// read just before present, written once the frame is over.
 class ScreenshotWriter : public FrameObserver {
   public:
     ScreenshotWriter(std::filesystem::path folder, int every)
         : folder_(std::move(folder)), every_(every) {}
+    void frameFinished(const FrameInfo& frame) override;
     void afterFrame(const FrameInfo& frame) override;
     bool failed() const { return failed_; }
 
@@ -30,13 +32,16 @@ class ScreenshotWriter : public FrameObserver {
     std::filesystem::path folder_;
     int every_;
     std::vector<std::uint8_t> pixels_;
+    int width_ = 0, height_ = 0;
+    bool read_ = false;  // pixels_ holds this frame's picture
     bool failed_ = false;
 };
 
 // Drawn frame times: from the end of one frame's drawing to the end of the
 // next one's, the driver's work after the swap included. Like the run's own
 // timer it stops as the first observer and restarts as the last, so that
-// telemetry and screenshots are left out. Also keeps the device's figures
+// telemetry and the writing of screenshots are left out (reading one back
+// happens before present, inside the frame). Also keeps the device's figures
 // for the last frame (the device is gone by the time the run ends), and how
 // many of the town's placed entries each frame drew.
 class DrawnFrameTimer {
@@ -51,6 +56,7 @@ class DrawnFrameTimer {
     const std::optional<FrameDrawWork>& lastWork() const { return lastWork_; }
     const std::vector<int>& cityDrawn() const { return cityDrawn_; }
     int cityPlaced() const { return cityPlaced_; }
+    bool drawnStraight() const { return drawnStraight_; }
 
   private:
     using Clock = std::chrono::steady_clock;
@@ -69,6 +75,7 @@ class DrawnFrameTimer {
     std::vector<double> seconds_;
     std::vector<int> cityDrawn_;
     int cityPlaced_ = 0;  // entries that hold a model, inside the count
+    bool drawnStraight_ = false;  // into the window's own buffers, not copied
     std::optional<FrameDrawWork> lastWork_;
     Clock::time_point frameStart_;
     Stop stop_{this};

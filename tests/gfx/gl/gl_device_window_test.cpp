@@ -12,20 +12,31 @@
 // The device in a real double-buffered window on the X server DISPLAY names
 // (the test script starts a private one): the window's own buffers have
 // whatever depth precision the server gives them, and its back buffer is
-// undefined after a swap.
+// undefined after a swap. Each test runs on both ways to the window: drawn
+// offscreen and copied, and drawn straight into the window's own buffers
+// (asked for; the window gets exactly 16-bit depth through EGL).
 
 namespace {
 
 using Picture = std::vector<std::uint8_t>;
 
-class GlWindowTest : public ::testing::Test {
+enum class Path { Copied, Straight };
+
+class GlWindowTest : public ::testing::TestWithParam<Path> {
   protected:
     void SetUp() override {
         if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display to open a window on";
         window = std::make_unique<TestWindow>(TestWindow::Surface::OnDisplay);
         ASSERT_TRUE(window->ok()) << "no GL window on the display";
+        if (GetParam() == Path::Straight)
+            setenv("VELBRISK_DRAW_STRAIGHT", "1", 1);
+        else
+            unsetenv("VELBRISK_DRAW_STRAIGHT");
         device = std::make_unique<GlDevice>(*window);
+        unsetenv("VELBRISK_DRAW_STRAIGHT");
         ASSERT_TRUE(device->ok());
+        ASSERT_EQ(device->drawsStraightIntoWindow(), GetParam() == Path::Straight)
+            << "the window's buffers are not RGBA 8-8-8-8 with 16-bit depth";
         Light light;
         light.diffuse = {1, 1, 1, 0};
         light.direction = Vector3(0, 0, 1);
@@ -107,7 +118,7 @@ int differingPixels(const Picture& a, const Picture& b) {
 
 // The first frame, the frames after a read-back, and what the window gets
 // all show one picture, the one a 16-bit depth buffer gives.
-TEST_F(GlWindowTest, EveryFrameHasTheDepthPrecisionOfTheOffscreenBuffer) {
+TEST_P(GlWindowTest, EveryFrameHasTheDepthPrecisionOfTheOffscreenBuffer) {
     std::vector<Picture> shots, shown;
     window->beforeSwap = [&] { shown.push_back(windowBackBuffer()); };
     for (int frame = 0; frame < 3; ++frame) {
@@ -130,7 +141,7 @@ TEST_F(GlWindowTest, EveryFrameHasTheDepthPrecisionOfTheOffscreenBuffer) {
 
 // A screenshot taken after present still reads the frame, whatever the
 // window's back buffer holds once it was swapped.
-TEST_F(GlWindowTest, TheFrameReadsBackAfterTheSwap) {
+TEST_P(GlWindowTest, TheFrameReadsBackAfterTheSwap) {
     drawFrame();
     const Picture before = screenshot();
     ASSERT_EQ(device->present(), kOk);
@@ -144,5 +155,54 @@ TEST_F(GlWindowTest, TheFrameReadsBackAfterTheSwap) {
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(previous));
     EXPECT_EQ(differingPixels(screenshot(), before), 0);
 }
+
+// Drawn straight, a frame not read before the swap is gone with it: reading
+// it then fails rather than handing over whatever the buffer holds. A frame
+// read before still reads after, and the next frame reads fresh.
+TEST_P(GlWindowTest, AFrameGoneWithTheSwapIsNotReadBack) {
+    drawFrame();
+    ASSERT_EQ(device->present(), kOk);
+    Picture rgb;
+    int w = -1, h = -1;
+    if (GetParam() == Path::Straight) {
+        EXPECT_FALSE(device->readBackBuffer(rgb, w, h));
+        EXPECT_EQ(w, 0);
+    } else {
+        EXPECT_TRUE(device->readBackBuffer(rgb, w, h));
+    }
+    drawFrame();
+    const Picture before = screenshot();
+    device->clear(0xFF0000FFu, 1.0f, 0);  // a new frame, all blue
+    const Picture blue = screenshot();
+    EXPECT_EQ(blue[0], 0);
+    EXPECT_EQ(blue[2], 255);
+    EXPECT_GT(differingPixels(before, blue), 400000);
+    ASSERT_EQ(device->present(), kOk);
+    EXPECT_EQ(differingPixels(screenshot(), blue), 0);
+}
+
+// The scene drawn at half the window's pixels and stretched: onto the
+// window straight when nothing is drawn over it, into the picture when a
+// read-back comes first. What the window gets is what reads back.
+TEST_P(GlWindowTest, AScaledSceneReachesTheWindowAsItReadsBack) {
+    device->setRenderScale(0.5f);
+    std::vector<Picture> shown;
+    window->beforeSwap = [&] { shown.push_back(windowBackBuffer()); };
+    drawFrame();
+    ASSERT_EQ(device->present(), kOk);  // stretched straight onto the window
+    const Picture afterSwap = screenshot();  // still whole in the scaled buffer
+    drawFrame();
+    const Picture beforeSwap = screenshot();
+    ASSERT_EQ(device->present(), kOk);
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(differingPixels(shown[0], afterSwap), 0);
+    EXPECT_EQ(differingPixels(shown[1], beforeSwap), 0);
+    EXPECT_EQ(differingPixels(afterSwap, beforeSwap), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothPaths, GlWindowTest, ::testing::Values(Path::Copied, Path::Straight),
+                         [](const ::testing::TestParamInfo<Path>& info) {
+                             return info.param == Path::Copied ? "Copied" : "Straight";
+                         });
 
 }  // namespace

@@ -17,6 +17,7 @@ class TestWindow : public RenderWindow {
     bool createContext() override { return window_.createGLContext(); }
     void destroyContext() override { window_.destroyGLContext(); }
     bool hasWindow() const override { return window_.exists(); }
+    bool isOnDisplay() const override { return window_.isOnDisplay() && !hideDisplay; }
     void clientSize(int& w, int& h) const override { window_.clientSize(w, h); }
     void drawableSize(int& w, int& h) const override { window_.drawableSize(w, h); }
     void setSwapInterval(int interval) override { window_.setSwapInterval(interval); }
@@ -28,6 +29,9 @@ class TestWindow : public RenderWindow {
 
     // Runs while the window's back buffer holds the finished frame.
     std::function<void()> beforeSwap;
+    // Says the window is on no display, so that a device made now draws
+    // offscreen and copies each frame onto the window, as in a replay.
+    bool hideDisplay = false;
 
   private:
     SdlWindow window_;
