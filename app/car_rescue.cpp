@@ -10,7 +10,7 @@ void rescueCar(World& world) {
             CollisionBody probe = car;
             probe.position = p.position;
             probe.rotation.y = p.yaw;
-            return world.cityMap.footprintClearOfSolids(probe);
+            return world.footprintClear(probe);
         });
     car.stopAt(place.position, place.yaw);
 }

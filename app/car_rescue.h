@@ -4,7 +4,7 @@ class World;
 
 // The rescue key's part of the frame: puts the player's car, stopped, at the
 // last place of its own path at least 15 units from here where its footprint
-// is clear of every solid one, facing the way it faced there; at its start
+// is clear of every solid one and of every other car, facing the way it faced there; at its start
 // place when there is none. The walker stays. (The world's step notes the
 // path as the car goes.)
 void rescueCar(World& world);

@@ -21,5 +21,8 @@ void CityReloadTrigger::betweenFrames(EventsAndClock& clock) {
         lastLook_ = nowMs;
         reload = reload || g_cityReloader.filesChanged();
     }
-    if (reload && g_device) g_cityReloader.reload(g_cityMap, g_device, stderr);
+    if (reload && g_device && g_cityReloader.reload(g_cityMap, g_device, stderr).replaced) {
+        // The new city's parked cars stand where its file puts them.
+        g_world.placeParkedCars();
+    }
 }

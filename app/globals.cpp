@@ -31,6 +31,7 @@ void resetGlobals() {
     g_rescueTrail = RescueTrail();
     g_world.playerDriver = nullptr;
     g_world.clearVehicles();
+    g_world.forgetVehicleModel();
     g_cityReloader = CityReloader();
     delete g_input;
     g_input = nullptr;

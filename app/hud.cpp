@@ -22,6 +22,7 @@ constexpr OverlayColor kThrottle{90, 210, 110, 255};
 constexpr OverlayColor kHandbrake{255, 120, 90, 255};
 constexpr OverlayColor kCar{60, 150, 255, 255};
 constexpr OverlayColor kWalker{80, 230, 90, 255};
+constexpr OverlayColor kOtherCar{235, 200, 70, 255};
 
 constexpr float kMargin = 12;
 constexpr float kMinimapPixels = 160;
@@ -184,6 +185,11 @@ void Hud::build(int width, int height) {
     if (minimapShown_) {
         const MinimapSquare square = minimapSquare(width, height);
         minimap_.addCity(batch_, square, world().cityMap);
+        // The other cars under the player's own, so it always shows.
+        for (int i = 0; i < world().vehicleCount(); ++i) {
+            const Car& other = world().vehicle(i).car;
+            minimap_.addArrow(batch_, square, other.getPosition(), other.getYaw(), kOtherCar);
+        }
         minimap_.addDot(batch_, square, world().walker.getPosition(), kWalker);
         minimap_.addArrow(batch_, square, world().car.getPosition(), world().car.getYaw(), kCar);
     }

@@ -102,6 +102,9 @@ void loadScene(std::FILE* report) {
     } else {
         g_cityMap.loadMap(g_device);
     }
+    // Parked cars are the player's car in other colours.
+    g_world.setVehicleModel(g_car);
+    g_world.placeParkedCars();
 }
 
 void createInput(const Controls* controls, bool togglesOncePerPress) {

@@ -113,3 +113,16 @@ void TelemetryWriter::writeRow(const World& world, int frame, float frameTime) {
     }
     std::fputc('\n', out_);
 }
+
+void VehicleTelemetryWriter::writeHeader() {
+    std::fputs("frame,vehicle,x,z,yaw,speed\n", out_);
+}
+
+void VehicleTelemetryWriter::writeRows(const World& world, int frame) {
+    for (int v = 0; v <= world.vehicleCount(); ++v) {
+        const Car& car = v == 0 ? world.car : world.vehicle(v - 1).car;
+        const Vector3 p = car.getPosition();
+        std::fprintf(out_, "%d,%d,%.9g,%.9g,%.9g,%.9g\n", frame, v, f(p.x), f(p.z),
+                     f(car.getYaw()), f(car.getSpeed()));
+    }
+}

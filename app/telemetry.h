@@ -24,3 +24,18 @@ class TelemetryWriter : public FrameObserver {
   private:
     std::FILE* out_;
 };
+
+// One CSV row per frame and car, `frame,vehicle,x,z,yaw,speed`: the player's
+// car is vehicle 0, the world's further cars 1 on in their order. Floats as
+// in the telemetry above.
+class VehicleTelemetryWriter : public FrameObserver {
+  public:
+    explicit VehicleTelemetryWriter(std::FILE* out) : out_(out) {}
+    void writeHeader();
+    void writeRows(const World& world, int frame);
+
+    void afterFrame(const FrameInfo& frame) override { writeRows(world(), frame.number); }
+
+  private:
+    std::FILE* out_;
+};

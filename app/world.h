@@ -27,12 +27,21 @@ class FrameObservers;
 // Nothing here allocates once the world is filled.
 class World {
   public:
-    static constexpr int kMaxVehicles = 64;
+    static constexpr int kMaxVehicles = kMaxParkedCars;
+    // The colours parked cars come in, one after the other.
+    static constexpr int kVehicleColours = 4;
 
     struct Vehicle {
         Car car;
         // Null for a parked car.
         Driver* driver = nullptr;
+        // A parked car nothing touches sleeps: it is neither stepped nor
+        // tested against the city until something hits it.
+        bool asleep = false;
+        int stillSteps = 0;
+        // Where it stood before its last step, to tell which side of what it
+        // meets it came from.
+        Vector3 before{0, 0, 0};
     };
 
     Car car;
@@ -46,8 +55,8 @@ class World {
     // that drive nothing.
     Driver* playerDriver = nullptr;
 
-    // A copy of `vehicle` joins the world, driven by `driver` (null: parked).
-    // False when the world is full.
+    // A copy of `vehicle` joins the world, driven by `driver` (null: parked,
+    // and asleep until something touches it). False when the world is full.
     bool addVehicle(const Car& vehicle, Driver* driver = nullptr);
     // Every further vehicle leaves (and lets go of the meshes it shared).
     void clearVehicles();
@@ -55,12 +64,24 @@ class World {
     const Vehicle& vehicle(int i) const { return vehicles_[i]; }
     Vehicle& vehicle(int i) { return vehicles_[i]; }
 
+    // The car parked cars are made from, in each of their colours: the
+    // player's car as loaded, its sizes set. Then placeParkedCars() puts one
+    // at each place of the city's parked cars' file (the vehicles there were
+    // go first); start-up and a reload of the city call it.
+    void setVehicleModel(const Car& model);
+    void forgetVehicleModel();
+    void placeParkedCars();
+
     // Whether the player sits in the car (else walks): the camera, the HUD
     // and the sound follow whichever it is.
     bool playerInCar() const { return !playerDriver || playerDriver->seated(); }
     const SceneObject& playerBody() const {
         return playerInCar() ? static_cast<const SceneObject&>(car) : walker;
     }
+
+    // True when a footprint put there overlaps neither a solid entry nor
+    // any further vehicle: a place the player's car can be set down.
+    bool footprintClear(const CollisionBody& footprint) const;
 
     void takeControls();
     // Observers hear afterCollision between the collision pass and the moves.
@@ -73,6 +94,19 @@ class World {
     void draw(Device* device, const Matrix& view);
 
   private:
+    void drawCarsAndTown(const Matrix& view);
+    void collideVehicles(bool carPinned);
+    bool pushOutOfCity(Vehicle& v);
+    bool collideCars(Car& a, const Vector3& aBefore, bool& aPinned, Vehicle& b, bool& bPinned);
+    void walkerAgainstVehicles();
+    void settle(Vehicle& v);
+
     std::array<Vehicle, kMaxVehicles> vehicles_;
     int vehicleCount_ = 0;
+    Car vehicleModels_[kVehicleColours];
+    bool hasVehicleModel_ = false;
+    Vector3 carBefore_{0, 0, 0};
+    Vector3 walkerBefore_{0, 0, 0};
+    // The vehicles in the order the town draws them (see CityMap::draw).
+    std::array<SceneObject*, kMaxVehicles> drawn_{};
 };

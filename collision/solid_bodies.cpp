@@ -183,3 +183,14 @@ bool SolidBodies::footprintClear(const CollisionBody& footprint) const {
     }
     return true;
 }
+
+int SolidBodies::bodiesNear(const Vector3& position, float reach, const CollisionBody** out,
+                            int capacity) const {
+    const Bits found = near(position, std::max(reach, 0.0f));
+    int n = 0;
+    for (int w = 0; w < kWords; ++w) {
+        for (std::uint64_t bits = found[w]; bits != 0 && n < capacity; bits &= bits - 1)
+            out[n++] = bodies_[w * 64 + std::countr_zero(bits)];
+    }
+    return n;
+}

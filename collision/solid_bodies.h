@@ -39,6 +39,11 @@ class SolidBodies {
     // are not numbers is never clear.
     bool footprintClear(const CollisionBody& footprint) const;
 
+    // The bodies whose reach may meet a body at `position` reaching `reach`,
+    // in test order, up to `capacity` of them; returns how many it wrote.
+    int bodiesNear(const Vector3& position, float reach, const CollisionBody** out,
+                   int capacity) const;
+
   private:
     static constexpr int kWords = kMaxBodies / 64;
     static constexpr int kCells = 32;  // per side

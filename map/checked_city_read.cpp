@@ -25,17 +25,19 @@ void takeReadProblems(const MapProblems& read, const char* file, MapProblems& pr
 MapProblems readCityChecked(CityMap& city, Device* dev, const CityMap::MeshLoader& loader,
                             bool* everyFileRead, CityChecksWhen checks) {
     MapProblems libraryRead(kListedReadProblems), placementRead(kListedReadProblems),
-        solidRead(kListedReadProblems);
+        solidRead(kListedReadProblems), carsRead(kListedReadProblems);
     // Every file is read whatever the one before gave: each has its problems.
     const std::int32_t library = city.readLibraryFile(kLibraryFile, dev, &libraryRead, loader);
     const std::int32_t placements = city.readPlacementFile(kPlacementFile, &placementRead);
     const std::int32_t solids = city.readSolidFile(kSolidFile, &solidRead);
-    const bool allRead = library == kOk && placements == kOk && solids == kOk;
+    const std::int32_t cars = city.readParkedCarFile(kParkedCarFile, &carsRead);
+    const bool allRead = library == kOk && placements == kOk && solids == kOk && cars == kOk;
     if (everyFileRead) *everyFileRead = allRead;
     MapProblems problems;
     takeReadProblems(libraryRead, kLibraryFile, problems);
     takeReadProblems(placementRead, kPlacementFile, problems);
     takeReadProblems(solidRead, kSolidFile, problems);
+    takeReadProblems(carsRead, kParkedCarFile, problems);
     if (allRead || checks == CityChecksWhen::Always) checkCity(city, problems);
     sortMapProblems(problems);
     return problems;

@@ -11,6 +11,7 @@
 #include "collision/contact_tests.h"
 #include "collision/solid_bodies.h"
 #include "map/map_files.h"
+#include "map/parked_cars.h"
 #include "map/start_places.h"
 
 namespace {
@@ -81,12 +82,12 @@ CollisionBody startBody(const StartPlace& s) {
 }
 
 int fileOrder(const std::string& file) {
-    return file == kLibraryFile ? 0 : file == kPlacementFile ? 1 : 2;
+    return file == kLibraryFile ? 0 : file == kPlacementFile ? 1 : file == kSolidFile ? 2 : 3;
 }
 
-constexpr std::array<CityCheck, 5> kChecks = {
-    checkLibraryLoads, checkYawsInRadians, checkFixedSolidsPlaced, checkSolidFileNames,
-    checkSolidEntries,
+constexpr std::array<CityCheck, 6> kChecks = {
+    checkLibraryLoads, checkYawsInRadians,  checkFixedSolidsPlaced,
+    checkSolidFileNames, checkSolidEntries, checkParkedCars,
 };
 
 }  // namespace
@@ -216,6 +217,35 @@ void addModelProblems(const SceneObject& model, const char* what, const char* fi
         if (std::find(said.begin(), said.end(), text) != said.end()) continue;
         said.push_back(text);
         add(problems, file, 0, std::move(text));
+    }
+}
+
+// A car parked in a wall is pushed out of it at its first touch, one on a
+// start place knocks the player's car or walker at the first frame, and two
+// in one another fly apart.
+void checkParkedCars(const CityMap& city, MapProblems& problems) {
+    const struct {
+        const char* who;
+        CollisionBody body;
+    } starts[] = {{"car", startBody(kCarStart)}, {"walker", startBody(kWalkerStart)}};
+    for (int i = 0; i < city.getParkedCarCount(); ++i) {
+        const ParkedCarRecord& r = city.getParkedCar(i);
+        const CollisionBody car = parkedCarBody(r);
+        const std::string name = "parked car " + std::to_string(i + 1);
+        if (!city.footprintClearOfSolids(car))
+            add(problems, kParkedCarFile, r.line, name + " stands inside a solid entry's footprint");
+        for (const auto& start : starts) {
+            if (footprintsOverlap(car, start.body))
+                add(problems, kParkedCarFile, r.line,
+                    name + " stands on the " + start.who + "'s start place");
+        }
+        for (int j = 0; j < i; ++j) {
+            if (footprintsOverlap(car, parkedCarBody(city.getParkedCar(j)))) {
+                add(problems, kParkedCarFile, r.line,
+                    name + " overlaps parked car " + std::to_string(j + 1) + " (line " +
+                        std::to_string(city.getParkedCar(j).line) + ")");
+            }
+        }
     }
 }
 

@@ -30,6 +30,8 @@ std::string describeLoadProblem(const SceneObject::LoadProblem& p);
 // walker, the sky dome), each once, as "FILE:0: WHAT: message".
 void addModelProblems(const SceneObject& model, const char* what, const char* file,
                       MapProblems& problems);
+// Parked cars inside a solid footprint, on a start place, or in another car.
+void checkParkedCars(const CityMap& city, MapProblems& problems);
 
 // Every check, in the order they run. A new check is a function above and a
 // row here.
@@ -38,6 +40,7 @@ std::span<const CityCheck> cityChecks();
 // Runs every check on the city.
 void checkCity(const CityMap& city, MapProblems& problems);
 
-// Library file, then placement file, then solid-entry file, each by line;
+// Library file, then placement file, then solid-entry file, then the parked
+// cars' file, each by line;
 // problems of one line keep the order they were found in.
 void sortMapProblems(MapProblems& problems);

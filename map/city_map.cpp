@@ -34,6 +34,9 @@ CityMap& CityMap::operator=(const CityMap& other) {
     std::copy(std::begin(other.placedInfo), std::end(other.placedInfo), placedInfo);
     solidFileRead = other.solidFileRead;
     std::copy(std::begin(other.solidLine), std::end(other.solidLine), solidLine);
+    parkedCarFileRead = other.parkedCarFileRead;
+    parkedCarCount = other.parkedCarCount;
+    std::copy(std::begin(other.parkedCars), std::end(other.parkedCars), parkedCars);
     rebuildSolidList();
     return *this;
 }
@@ -42,6 +45,7 @@ void CityMap::loadMap(Device* dev) {
     readLibraryFile(kLibraryFile, dev);
     readPlacementFile(kPlacementFile);
     readSolidFile(kSolidFile);
+    readParkedCarFile(kParkedCarFile);
 }
 
 std::int32_t CityMap::readLibraryFile(const char* path, Device* dev, MapProblems* problems,
@@ -85,6 +89,40 @@ std::int32_t CityMap::readSolidFile(const char* path, MapProblems* problems) {
     }
     rebuildSolidList();
     return failed ? kFail : kOk;
+}
+
+std::int32_t CityMap::readParkedCarFile(const char* path, MapProblems* problems) {
+    clearParkedCars();
+    const MapFileText file = openMapFile(path, problems, MapFileNeed::Optional);
+    BufferTextSource source = file.source();
+    bool failed = !file.opened && !file.missing;
+    if (file.opened) {
+        parkedCarFileRead = true;
+        failed = fillParkedCars(source, path, problems).readFailed;
+    }
+    if (failed) {
+        clearParkedCars();
+        showUnreadable(path);
+    }
+    return failed ? kFail : kOk;
+}
+
+void CityMap::readParkedCars(MapTextSource& in, const char* fileName, MapProblems* problems) {
+    clearParkedCars();
+    parkedCarFileRead = true;
+    fillParkedCars(in, fileName, problems);
+}
+
+MapTextSummary CityMap::fillParkedCars(MapTextSource& in, const char* fileName,
+                                       MapProblems* problems) {
+    return readParkedCarText(in, fileName, problems, [&](const ParkedCarRecord& r) {
+        parkedCars[parkedCarCount++] = r;  // the reader hands on kMaxParkedCars at most
+    });
+}
+
+void CityMap::clearParkedCars() {
+    parkedCarFileRead = false;
+    parkedCarCount = 0;
 }
 
 void CityMap::readLibrary(MapTextSource& in, const char* fileName, Device* dev,
@@ -221,21 +259,28 @@ MapTextSummary CityMap::fillPlacements(MapTextSource& in, const char* fileName,
 }
 
 void CityMap::draw(const Matrix& view, const Matrix& projection,
-                   std::span<SceneObject* const> drawnBefore) {
+                   std::span<SceneObject* const> drawnBefore,
+                   std::span<SceneObject* const> drawnWithTown) {
+    if (drawnWithTown.size() > kMaxDrawnWithTown) drawnWithTown = drawnWithTown.first(kMaxDrawnWithTown);
     if (!viewOrdering) {
         for (SceneObject* object : drawnBefore) object->draw();
-        return draw();
+        draw();
+        for (SceneObject* object : drawnWithTown) object->draw();
+        return;
     }
-    int order[kPlacedEntries];
+    int order[kPlacedEntries + kMaxDrawnWithTown];
     int under = 0;
-    const int count = orderForView(ViewFrustum(view, projection), order, under);
+    const int count = orderForView(ViewFrustum(view, projection), drawnWithTown, order, under);
     drawnCount = count;
+    auto entry = [&](int k) -> SceneObject& {
+        return k < kPlacedEntries ? placed[k] : *drawnWithTown[k - kPlacedEntries];
+    };
     // The rest first; then, under them, what came before them, last first.
     // `drawnBefore` goes under whether or not a ground does, so that each
     // object is always drawn with the same depth test: a driver compiles a
     // pipeline for each combination the first time it meets it, and that
     // should happen at the first frame, not at the first change of camera.
-    for (int i = under; i < count; ++i) placed[order[i]].draw();
+    for (int i = under; i < count; ++i) entry(order[i]).draw();
     Device* device = nullptr;
     if (under > 0) device = placed[order[0]].getDevice();
     for (SceneObject* object : drawnBefore) device = device ? device : object->getDevice();
@@ -274,7 +319,8 @@ void CityMap::draw() {
 // few steps of the 16-bit depth buffer) keep their file order; only entries
 // wholly in front of one another change places. That keeps every pixel as
 // the file order draws it.
-int CityMap::orderForView(const ViewFrustum& view, int* order, int& under) const {
+int CityMap::orderForView(const ViewFrustum& view, std::span<SceneObject* const> drawnWithTown,
+                          int* order, int& under) const {
     const int n = placedCount < kPlacedEntries ? placedCount : kPlacedEntries;
     under = 0;
     bool head = true;
@@ -284,8 +330,12 @@ int CityMap::orderForView(const ViewFrustum& view, int* order, int& under) const
         float nearest, farthest;  // depth buffer values the sphere spans
         int waitingFor;          // earlier entries whose depths it may meet
     };
-    Candidate c[kPlacedEntries];
+    Candidate c[kPlacedEntries + kMaxDrawnWithTown];
     int count = 0;
+    auto consider = [&](int k, const BoundingSphere& s) {
+        const float d = view.viewDistance(s.centre);
+        c[count++] = {k, d, view.depthAt(d - s.radius), view.depthAt(d + s.radius), 0};
+    };
     for (int k = 0; k < n; ++k) {
         if (!placedInfo[k].active) continue;
         const BoundingSphere s = placed[k].worldBounds();
@@ -295,8 +345,12 @@ int CityMap::orderForView(const ViewFrustum& view, int* order, int& under) const
             order[under++] = k;
             continue;
         }
-        const float d = view.viewDistance(s.centre);
-        c[count++] = {k, d, view.depthAt(d - s.radius), view.depthAt(d + s.radius), 0};
+        consider(k, s);
+    }
+    for (std::size_t i = 0; i < drawnWithTown.size(); ++i) {
+        const BoundingSphere s = drawnWithTown[i]->worldBounds();
+        if (!drawnWithTown[i]->getMesh() || view.outside(s)) continue;
+        consider(kPlacedEntries + static_cast<int>(i), s);
     }
     // A few steps of 1/65536 on each side, for the rounding of the
     // rasterizer's interpolated depths.
@@ -309,7 +363,7 @@ int CityMap::orderForView(const ViewFrustum& view, int* order, int& under) const
         for (int i = 0; i < j; ++i) c[j].waitingFor += mayMeet(c[i], c[j]);
     }
     // Nearest first among those no earlier entry waits for.
-    bool done[kPlacedEntries] = {};
+    bool done[kPlacedEntries + kMaxDrawnWithTown] = {};
     for (int placedSoFar = 0; placedSoFar < count; ++placedSoFar) {
         int best = -1;
         for (int j = 0; j < count; ++j) {

@@ -8,6 +8,7 @@
 #include "map/map_problem.h"
 #include "map/map_records.h"
 #include "map/map_text_source.h"
+#include "map/parked_cars.h"
 #include "render/scene_object.h"
 #include "render/view_frustum.h"
 
@@ -46,6 +47,9 @@ class CityMap : public SceneObject {
     // file is no problem and shows nothing. kFail only when it exists and
     // cannot be read.
     std::int32_t readSolidFile(const char* path, MapProblems* problems = nullptr);
+    // The parked cars' file (map/parked_cars.h) is optional in the same way:
+    // without it the town has none.
+    std::int32_t readParkedCarFile(const char* path, MapProblems* problems = nullptr);
 
     // The same readers on text from anywhere (no message box: the caller has
     // the text already). `fileName` only names the problems.
@@ -53,16 +57,20 @@ class CityMap : public SceneObject {
                      MapProblems* problems = nullptr, const MeshLoader& loader = {});
     void readPlacements(MapTextSource& in, const char* fileName, MapProblems* problems = nullptr);
     void readSolids(MapTextSource& in, const char* fileName, MapProblems* problems = nullptr);
+    void readParkedCars(MapTextSource& in, const char* fileName, MapProblems* problems = nullptr);
 
     // The picture of drawing `drawnBefore` (the car and the walker), then
-    // placed entries 0 to placedCount - 1 that hold a model. Only entries the
-    // camera (its view and projection) can see are drawn, nearest first
-    // where that leaves the picture the same. A ground holding the camera at
-    // the head of the file, then `drawnBefore`, are drawn after the rest,
-    // under it (RenderSetting::DrawUnder), so that what stands on the ground
-    // hides its pixels before they are shaded.
+    // placed entries 0 to placedCount - 1 that hold a model, then
+    // `drawnWithTown` (the world's further cars, as if the file went on with
+    // them). Only entries the camera (its view and projection) can see are
+    // drawn, nearest first where that leaves the picture the same. A ground
+    // holding the camera at the head of the file, then `drawnBefore`, are
+    // drawn after the rest, under it (RenderSetting::DrawUnder), so that
+    // what stands on the ground hides its pixels before they are shaded.
+    static constexpr int kMaxDrawnWithTown = kMaxParkedCars;
     void draw(const Matrix& view, const Matrix& projection,
-              std::span<SceneObject* const> drawnBefore = {});
+              std::span<SceneObject* const> drawnBefore = {},
+              std::span<SceneObject* const> drawnWithTown = {});
     // Every entry that holds a model, in file order, whatever the camera sees.
     void draw();
     // Off: every entry in file order, each frame, as the picture's reference.
@@ -77,6 +85,9 @@ class CityMap : public SceneObject {
     bool footprintClearOfSolids(const CollisionBody& footprint) const {
         return solids.footprintClear(footprint);
     }
+    // The solid entries, for bodies the city pass does not move (the
+    // world's further cars).
+    const SolidBodies& solidBodies() const { return solids; }
 
     std::int32_t getLibraryCount() const { return libraryCount; }
     std::int32_t getPlacedCount() const { return placedCount; }
@@ -108,6 +119,12 @@ class CityMap : public SceneObject {
     int getSolidEntry(int rank) const { return solidOrder[rank]; }
     bool isPlacedSolid(int k) const { return placedInfo[k].active && solidListed[k]; }
 
+    // The cars the parked cars' file puts in the town, in file order; the
+    // world makes them from the player's car when it is filled.
+    bool hasParkedCarFile() const { return parkedCarFileRead; }
+    int getParkedCarCount() const { return parkedCarCount; }
+    const ParkedCarRecord& getParkedCar(int i) const { return parkedCars[i]; }
+
   protected:
     struct LibraryInfo {
         bool filled = false;
@@ -121,7 +138,9 @@ class CityMap : public SceneObject {
         int line = 0;
     };
 
-    int orderForView(const ViewFrustum& view, int* order, int& under) const;
+    // Entries from kPlacedEntries on stand for drawnWithTown's objects.
+    int orderForView(const ViewFrustum& view, std::span<SceneObject* const> drawnWithTown,
+                     int* order, int& under) const;
 
     void clearLibrary();
     void clearPlacements();
@@ -131,6 +150,8 @@ class CityMap : public SceneObject {
                                MapProblems* problems, const MeshLoader& loader);
     MapTextSummary fillPlacements(MapTextSource& in, const char* fileName, MapProblems* problems);
     MapTextSummary fillSolids(MapTextSource& in, const char* fileName, MapProblems* problems);
+    MapTextSummary fillParkedCars(MapTextSource& in, const char* fileName, MapProblems* problems);
+    void clearParkedCars();
 
     std::int32_t libraryCount = 0;
     std::int32_t placedCount = 0;
@@ -145,6 +166,9 @@ class CityMap : public SceneObject {
     int solidOrder[kPlacedEntries] = {};
     int solidCount = 0;
     SolidBodies solids;
+    bool parkedCarFileRead = false;
+    int parkedCarCount = 0;
+    ParkedCarRecord parkedCars[kMaxParkedCars];
     bool viewOrdering = true;
     int drawnCount = 0;
 };

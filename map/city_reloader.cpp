@@ -61,7 +61,7 @@ void CityReloader::noteSeen() {
 
 void CityReloader::noteLoaded(const CityMap& city) {
     mapFiles_.clear();
-    for (const char* name : {kLibraryFile, kPlacementFile, kSolidFile})
+    for (const char* name : {kLibraryFile, kPlacementFile, kSolidFile, kParkedCarFile})
         mapFiles_.push_back(watch(resolveStoredFileName(name)));
     for (int slot = 0; slot < kLibrarySlots; ++slot) {
         std::vector<WatchedFile>& files = modelFiles_[slot];

@@ -95,6 +95,20 @@ Matrix SceneObject::worldMatrix() const {
     return matrixMultiply(s, world);
 }
 
+void SceneObject::tintMaterials(const ColorValue& tint) {
+    std::shared_ptr<Material[]> tinted(new Material[materialCount]);
+    for (std::uint32_t i = 0; i < materialCount; ++i) {
+        Material m = materials[i];
+        for (ColorValue* c : {&m.diffuse, &m.ambient}) {
+            c->r *= tint.r;
+            c->g *= tint.g;
+            c->b *= tint.b;
+        }
+        tinted[i] = m;
+    }
+    materials = std::move(tinted);
+}
+
 void SceneObject::draw() {
     if (!device) return;
     device->setTransform(Transform::World, worldMatrix());

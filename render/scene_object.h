@@ -46,6 +46,10 @@ class SceneObject : public CollisionBody {
     // (see RenderSetting::DrawUnder): the pixels draw() would have given had
     // it come first.
     void drawUnder();
+    // Gives this object materials of its own, each diffuse and ambient colour
+    // multiplied by the tint: the same model and textures in another colour.
+    // Copies made after it share the tinted materials.
+    void tintMaterials(const ColorValue& tint);
     // Scaled, turned by the yaw, pitched about the world X axis, then moved.
     Matrix worldMatrix() const;
     // A sphere holding every vertex of the mesh where draw() puts it; its

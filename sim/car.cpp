@@ -1,5 +1,7 @@
 #include "sim/car.h"
 
+#include <cmath>
+
 #include "sim/car_controls.h"
 
 float steppedSteering(float degrees, float direction) {
@@ -119,6 +121,13 @@ void Car::applyHandbrake(bool on) {
     } else {
         handbrake = 0.0f;
     }
+}
+
+void Car::knock(const Vector3& newVelocity) {
+    velocity = Vector3(newVelocity.x, 0, newVelocity.z);
+    previousVelocity = velocity;
+    acceleration = previousAcceleration = Vector3(0, 0, 0);
+    speed = std::sqrt(velocity.x * velocity.x + velocity.z * velocity.z);
 }
 
 void Car::setBrake(float depth) {

@@ -47,6 +47,11 @@ class Car : public SceneObject {
     // steering or handbrake left over from before.
     void stopAt(const Vector3& place, float yaw);
 
+    // A knock from another body: the car moves at `newVelocity` from now
+    // on, as if it had been moving so through the last step (so the next
+    // step carries it on from there, not at its old speed).
+    void knock(const Vector3& newVelocity);
+
     // One dynamics step over the whole frame; any dt >= 0.
     void simulate(float dt);
 

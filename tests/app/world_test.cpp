@@ -32,22 +32,27 @@ Car startedCar(float x) {
 // A further vehicle goes through the same controls and the same step as the
 // player's car: the same driver takes both along the same path.
 TEST(World, AVehicleWithADriverMovesAsThePlayersCarAndAParkedOneStays) {
-    auto world = std::make_unique<World>();
     SteadyDriver driver;
     FrameObservers none;
-    world->car = startedCar(0);
-    world->playerDriver = &driver;
-    ASSERT_TRUE(world->addVehicle(startedCar(0), &driver));
-    ASSERT_TRUE(world->addVehicle(startedCar(500)));
+    auto alone = std::make_unique<World>();
+    alone->car = startedCar(100);
+    alone->playerDriver = &driver;
+    auto other = std::make_unique<World>();
+    other->car = startedCar(-1000);  // no driver: it stands
+    ASSERT_TRUE(other->addVehicle(startedCar(100), &driver));
+    ASSERT_TRUE(other->addVehicle(startedCar(500)));
     for (int frame = 0; frame < 120; ++frame) {
-        world->takeControls();
-        world->step(1.0f / 60.0f, none);
+        for (World* w : {alone.get(), other.get()}) {
+            w->takeControls();
+            w->step(1.0f / 60.0f, none);
+        }
     }
-    const Car& driven = world->vehicle(0).car;
-    EXPECT_GT(world->car.getSpeed(), 1.0f);
-    EXPECT_EQ(driven.getPosition(), world->car.getPosition());
-    EXPECT_EQ(driven.getYaw(), world->car.getYaw());
-    EXPECT_EQ(world->vehicle(1).car.getPosition(), Vector3(500, 2, 0));
+    const Car& driven = other->vehicle(0).car;
+    EXPECT_GT(alone->car.getSpeed(), 1.0f);
+    EXPECT_EQ(driven.getPosition(), alone->car.getPosition());
+    EXPECT_EQ(driven.getYaw(), alone->car.getYaw());
+    EXPECT_EQ(other->vehicle(1).car.getPosition(), Vector3(500, 2, 0));
+    EXPECT_TRUE(other->vehicle(1).asleep);
 }
 
 TEST(World, HoldsAFixedNumberOfVehicles) {

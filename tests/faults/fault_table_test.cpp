@@ -38,6 +38,7 @@ const std::string kNoTexture = "Impossible de trouver le fichier de texture.";
 const std::string kNoLibrary = "Impossible d'ouvrir le fichier maps/city.ldo";
 const std::string kNoPlacements = "Impossible d'ouvrir le fichier maps/city.map";
 const std::string kNoSolids = "Impossible d'ouvrir le fichier maps/city.solid";
+const std::string kNoParkedCars = "Impossible d'ouvrir le fichier maps/city.cars";
 
 enum class Damage {
     Missing,
@@ -339,6 +340,15 @@ std::vector<FaultRow> faultRows() {
     rows.push_back({"PlacementsTruncated", "maps/city.map", Damage::Truncated, {}});
     rows.push_back({"PlacementsGarbage", "maps/city.map", Damage::Garbage, {}});
     rows.push_back({"PlacementsAllLinesMalformed", "maps/city.map", Damage::AllLinesMalformed, {}});
+    // The parked cars' file may be missing; one that is there and cannot be
+    // read is said, and a damaged one only loses its bad lines.
+    rows.push_back({"ParkedCarsMissing", "maps/city.cars", Damage::Missing, {}});
+    rows.push_back(
+        {"ParkedCarsUnreadable", "maps/city.cars", Damage::Unreadable, {{kNoParkedCars, 1}}});
+    rows.push_back({"ParkedCarsFolderInPlace", "maps/city.cars", Damage::FolderInPlace,
+                    {{kNoParkedCars, 1}}});
+    rows.push_back({"ParkedCarsGarbage", "maps/city.cars", Damage::Garbage, {}});
+    rows.push_back({"ParkedCarsTruncated", "maps/city.cars", Damage::Truncated, {}});
 
     const std::map<std::string, int> nothingFound = {
         {kNoObject, 3}, {kNoLibrary, 1}, {kNoPlacements, 1}};
@@ -346,6 +356,7 @@ std::vector<FaultRow> faultRows() {
     // The solid-entry file may be missing, but one that cannot be looked at is said.
     std::map<std::string, int> nothingReadable = nothingFound;
     nothingReadable[kNoSolids] = 1;
+    nothingReadable[kNoParkedCars] = 1;
     rows.push_back({"DataFolderUnreadable", "", Damage::Unreadable, nothingReadable});
     rows.push_back(
         {"MapsFolderMissing", "maps", Damage::Missing, {{kNoLibrary, 1}, {kNoPlacements, 1}}});

@@ -8,6 +8,7 @@
 
 #include "gfx/headless/null_device.h"
 #include "map/map_files.h"
+#include "map/parked_cars.h"
 #include "report/message_box.h"
 
 namespace {
@@ -19,6 +20,7 @@ struct City {
     std::string library = "1\n1,box.x,3,4,2,\n";
     std::vector<std::string> placements;
     std::string solid;
+    std::string cars;
 
     City() {
         for (int k = 0; k < 103; ++k)
@@ -45,6 +47,10 @@ std::string runCheck(CityCheck check, const City& c) {
     if (!c.solid.empty()) {
         BufferTextSource solid(c.solid);
         city.readSolids(solid, kSolidFile);
+    }
+    if (!c.cars.empty()) {
+        BufferTextSource cars(c.cars);
+        city.readParkedCars(cars, kParkedCarFile);
     }
     MapProblems problems;
     check(city, problems);
@@ -94,6 +100,15 @@ const Case kCases[] = {
      [](City& c) { c.placements[97] = "1,0,0,0,0,"; },
      "maps/city.map:99: solid entry 97 overlaps the car's start place\n"
      "maps/city.map:99: solid entry 97 overlaps the walker's start place\n"},
+    // Entry 99 is a 4 by 2 box at (990, 0); the car is 11.4 by 4.8.
+    {"parked cars in a wall, on the starts and in one another", checkParkedCars,
+     [](City& c) { c.cars = "4\n500,500,0,\n993,1,0,\n0,3,0.2,\n503,505,1.5,\n"; },
+     "maps/city.cars:3: parked car 2 stands inside a solid entry's footprint\n"
+     "maps/city.cars:4: parked car 3 stands on the car's start place\n"
+     "maps/city.cars:4: parked car 3 stands on the walker's start place\n"
+     "maps/city.cars:5: parked car 4 overlaps parked car 1 (line 2)\n"},
+    {"parked cars clear of everything", checkParkedCars,
+     [](City& c) { c.cars = "2\n500,500,0,\n506,500,0,\n"; }, ""},
 };
 
 TEST(CityChecks, EachCheckFindsItsFaultAndNothingInACleanCity) {

@@ -8,6 +8,7 @@
 #include "audio/sound_parameters.h"
 #include "gfx/image/image_file.h"
 #include "map/map_files.h"
+#include "map/parked_cars.h"
 #include "tools/assetgen/car_model.h"
 #include "tools/assetgen/city_layout.h"
 #include "tools/assetgen/city_models.h"
@@ -45,6 +46,7 @@ void addCity(std::vector<GeneratedFile>& files) {
     files.push_back(textFile(kLibraryFile, writeLibraryText(plan)));
     files.push_back(textFile(kPlacementFile, writePlacementText(plan)));
     files.push_back(textFile(kSolidFile, writeSolidText(plan)));
+    files.push_back(textFile(kParkedCarFile, writeParkedCarText(plan)));
     for (const CityRoutePlan& route : cityRoutes())
         files.push_back(textFile("maps/routes/" + route.name + ".route", writeRouteText(route)));
 }

@@ -216,6 +216,38 @@ std::vector<CityMesh> buildCityMeshes() {
     return meshes;
 }
 
+// Cars parked along the kerbs of the streets no route takes (see
+// city_routes.cpp), halfway between crossings: a street is two lanes of 5,
+// and a parked car fills most of one. The footprint's edge stands 0.4 off
+// the kerb, the car facing the traffic of its side.
+void addParkedCars(CityPlan& plan) {
+    constexpr float kHalfCarWidth = 2.4f;
+    constexpr float kOffKerb = kStreetHalfWidth - kHalfCarWidth - 0.4f;
+    constexpr float kAlongZ = 0, kBackAlongZ = std::numbers::pi_v<float>;
+    constexpr float kAlongX = -std::numbers::pi_v<float> / 2;
+    constexpr float kBackAlongX = std::numbers::pi_v<float> / 2;
+    const struct {
+        float street, along;
+        int kerb;  // -1: the lower side, +1: the upper
+    } onAvenues[] = {
+        {-80, -80, -1}, {-80, -85, 1},  {-80, -170, -1}, {-80, -175, 1}, {0, -165, 1},
+        {0, -195, -1},  {80, 170, -1}, {80, 175, 1},    {80, -170, -1}, {80, -180, 1},
+    };
+    for (const auto& c : onAvenues) {
+        plan.parkedCars.push_back(
+            {c.street + c.kerb * kOffKerb, c.along, c.kerb < 0 ? kAlongZ : kBackAlongZ});
+    }
+    const struct {
+        float street, along;
+        int kerb;
+    } onCrossStreets[] = {{-120, -40, 1}, {-120, -45, -1}, {40, 160, 1},
+                          {40, 165, -1},  {-40, -160, -1}, {120, -160, 1}};
+    for (const auto& c : onCrossStreets) {
+        plan.parkedCars.push_back(
+            {c.along, c.street + c.kerb * kOffKerb, c.kerb < 0 ? kAlongX : kBackAlongX});
+    }
+}
+
 CityPlan planCity() {
     CityPlan plan;
     // Collision sizes from each model's own extent about its origin: the
@@ -266,6 +298,7 @@ CityPlan planCity() {
         if (!fixed && solidSlot[std::size_t(plan.placements[k].slot)])
             plan.solidEntries.push_back(int(k));
     }
+    addParkedCars(plan);
     return plan;
 }
 
@@ -290,5 +323,12 @@ std::string writePlacementText(const CityPlan& plan) {
 std::string writeSolidText(const CityPlan& plan) {
     std::string out = std::to_string(plan.solidEntries.size()) + "\n";
     for (int k : plan.solidEntries) out += std::to_string(k) + ",\n";
+    return out;
+}
+
+std::string writeParkedCarText(const CityPlan& plan) {
+    std::string out = std::to_string(plan.parkedCars.size()) + "\n";
+    for (const auto& c : plan.parkedCars)
+        out += number(c.x, 3) + "," + number(c.z, 3) + "," + number(c.yaw, 6) + ",\n";
     return out;
 }

@@ -36,11 +36,17 @@ struct CityPlacement {
     float x, y, z, yaw;
 };
 
+// One car parked along a kerb: its centre and yaw.
+struct ParkedCar {
+    float x, z, yaw;
+};
+
 struct CityPlan {
     std::vector<CityModel> library;
     std::vector<CityPlacement> placements;
     // Placements the solid-entry file names, by their place in the file.
     std::vector<int> solidEntries;
+    std::vector<ParkedCar> parkedCars;
 };
 
 // The placed objects every city collides with, by their place in the file.
@@ -67,3 +73,5 @@ std::string writeLibraryText(const CityPlan& plan);
 std::string writePlacementText(const CityPlan& plan);
 // "maps/city.solid": a count line, then one placement index a line.
 std::string writeSolidText(const CityPlan& plan);
+// "maps/city.cars": a count line, then `x,z,yaw,` a line.
+std::string writeParkedCarText(const CityPlan& plan);

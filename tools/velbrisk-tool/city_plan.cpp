@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "map/parked_cars.h"
 #include "map/start_places.h"
 #include "collision/contact_tests.h"
 #include "map/city_map.h"
@@ -207,6 +208,20 @@ std::string cityPlanSvg(const CityMap& city, std::span<const Route> routes) {
                (solid ? "#c00000" : "#505050") + "\" stroke-width=\"" +
                fmt((solid ? 2.5 : 1) * px1) + "\"/>\n";
     }
+    // Parked cars: their footprints, a line along their heading.
+    for (int i = 0; i < city.getParkedCarCount(); ++i) {
+        const CollisionBody b = parkedCarBody(city.getParkedCar(i));
+        const Vector3 h = headingOf(b.rotation.y);
+        const double tipX = b.position.x + h.x * b.footprintLength / 2;
+        const double tipZ = b.position.z + h.z * b.footprintLength / 2;
+        svg += "<polygon class=\"vehicle\" data-vehicle=\"" + std::to_string(i + 1) +
+               "\" points=\"" + cornerPoints(b) +
+               "\" fill=\"#e0a000\" fill-opacity=\"0.6\" stroke=\"#805000\" stroke-width=\"" +
+               fmt(1.2 * px1) + "\"/>\n";
+        svg += "<line class=\"heading vehicle\" x1=\"" + fmt(b.position.x) + "\" y1=\"" +
+               fmt(b.position.z) + "\" x2=\"" + fmt(tipX) + "\" y2=\"" + fmt(tipZ) +
+               "\" stroke=\"#805000\" stroke-width=\"" + fmt(1.2 * px1) + "\"/>\n";
+    }
     for (const StartBody& s : kStarts) {
         const CollisionBody b = bodyAt(s.position, s.yaw, s.length, s.width);
         const char* colour = s.cssClass[0] == 'c' ? "#0050e0" : "#008a00";
@@ -305,6 +320,7 @@ std::string cityPlanSvg(const CityMap& city, std::span<const Route> routes) {
     line("#k over sN (or k:sN): entry k, library slot N", "#333333");
     line("purple cross: copy of an empty slot", "#cc00cc");
     line("blue: car start, 11.4 x 4.8, radius 6.5", "#0050e0");
+    if (city.getParkedCarCount() > 0) line("amber: parked cars (city.cars)", "#805000");
     line("green: walker start, 3.5 x 3.5, radius 3.5", "#008a00");
     line("lines from the starts: their headings", "#333333");
     if (!routes.empty()) line("orange: route gates in their order, starts", "#a05000");

@@ -9,6 +9,7 @@
 #include "gfx/headless/null_device.h"
 #include "map/city_checks.h"
 #include "map/game_models.h"
+#include "map/parked_cars.h"
 #include "report/message_box.h"
 #include "trial/route_checks.h"
 #include "trial/route_file.h"
@@ -105,6 +106,17 @@ nlohmann::ordered_json mapDumpJson(const MapCheck& check) {
                           {"collidable", city.isPlacedSolid(k)}});
     }
     out["placed"] = std::move(placed);
+    // The parked cars' file's cars, numbered from 1 as the problems name them.
+    auto vehicles = nlohmann::ordered_json::array();
+    for (int i = 0; i < city.getParkedCarCount(); ++i) {
+        const ParkedCarRecord& c = city.getParkedCar(i);
+        vehicles.push_back({{"vehicle", i + 1},
+                            {"line", c.line},
+                            {"x", jsonNumber(c.x)},
+                            {"z", jsonNumber(c.z)},
+                            {"yaw", jsonNumber(c.yaw)}});
+    }
+    out["vehicles"] = std::move(vehicles);
     auto problems = nlohmann::ordered_json::array();
     for (const MapProblem& p : check.problems)
         problems.push_back({{"file", p.file}, {"line", p.line}, {"message", p.message}});

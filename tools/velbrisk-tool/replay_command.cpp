@@ -36,6 +36,9 @@ void addReplayCommand(CLI::App& tool, int& exitStatus) {
     cmd->add_option("--dt", args.dt, "Frame time in seconds where the script sets none")
         ->check(CLI::NonNegativeNumber);
     cmd->add_option("--telemetry", args.telemetry, "Write one CSV row per frame here");
+    cmd->add_option("--vehicles", args.vehicles,
+                    "Write one CSV row per frame and car here (frame,vehicle,x,z,yaw,speed; "
+                    "the player's car is vehicle 0)");
     cmd->add_option("--screenshots", args.screenshots, "Write PNG frames into this folder");
     cmd->add_option("--every", args.every, "A screenshot every K frames")
         ->check(CLI::PositiveNumber);
@@ -139,6 +142,8 @@ int runReplay(const ReplayArgs& args) {
     WorkingFolderScope workingFolder;
     const fs::path telemetryPath =
         args.telemetry.empty() ? fs::path() : fs::absolute(args.telemetry);
+    const fs::path vehiclesPath =
+        args.vehicles.empty() ? fs::path() : fs::absolute(args.vehicles);
     const fs::path shotsPath =
         args.screenshots.empty() ? fs::path() : fs::absolute(args.screenshots);
     const fs::path soundPath = args.sound.empty() ? fs::path() : fs::absolute(args.sound);
@@ -164,6 +169,14 @@ int runReplay(const ReplayArgs& args) {
         csv.reset(std::fopen(telemetryPath.string().c_str(), "wb"));
         if (!csv) {
             std::fprintf(stderr, "replay: cannot write '%s'\n", telemetryPath.string().c_str());
+            return 1;
+        }
+    }
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> vehiclesCsv(nullptr, std::fclose);
+    if (!vehiclesPath.empty()) {
+        vehiclesCsv.reset(std::fopen(vehiclesPath.string().c_str(), "wb"));
+        if (!vehiclesCsv) {
+            std::fprintf(stderr, "replay: cannot write '%s'\n", vehiclesPath.string().c_str());
             return 1;
         }
     }
@@ -197,6 +210,11 @@ int runReplay(const ReplayArgs& args) {
         telemetry.writeHeader();
         options.observers.push_back(&telemetry);
     }
+    VehicleTelemetryWriter vehicleRows(vehiclesCsv.get());
+    if (vehiclesCsv) {
+        vehicleRows.writeHeader();
+        options.observers.push_back(&vehicleRows);
+    }
     if (!shotsPath.empty()) options.observers.push_back(&screenshots);
     std::unique_ptr<Hud> hud;
     if (args.hud) {
@@ -217,18 +235,24 @@ int runReplay(const ReplayArgs& args) {
     const ScriptedRunResult r = runScripted(options);
     // A full disk shows only here: the rows went into the buffer, and the
     // writes behind it failed. A cut telemetry file must not pass as a run.
-    bool telemetryFailed = false;
-    if (csv) {
-        std::FILE* f = csv.release();
-        telemetryFailed = std::ferror(f) != 0;
-        telemetryFailed = std::fclose(f) != 0 || telemetryFailed;
-    }
+    auto closedWhole = [](std::unique_ptr<std::FILE, int (*)(std::FILE*)>& file) {
+        if (!file) return true;
+        std::FILE* f = file.release();
+        const bool whole = std::ferror(f) == 0;
+        return std::fclose(f) == 0 && whole;
+    };
+    const bool telemetryFailed = !closedWhole(csv);
+    const bool vehiclesFailed = !closedWhole(vehiclesCsv);
 
     printRunFigures(r);
     if (args.finish) printDrawnFigures(drawnTimer, args.warmup);
     if (telemetryFailed) {
         std::fprintf(stderr, "replay: the telemetry '%s' could not be written whole\n",
                      telemetryPath.string().c_str());
+    }
+    if (vehiclesFailed) {
+        std::fprintf(stderr, "replay: the vehicles' rows '%s' could not be written whole\n",
+                     vehiclesPath.string().c_str());
     }
 #if VELBRISK_HEADLESS
     const bool soundFailed = false;
@@ -240,5 +264,5 @@ int runReplay(const ReplayArgs& args) {
 #endif
     if (screenshots.failed())
         std::fprintf(stderr, "replay: some screenshots could not be written\n");
-    return telemetryFailed || soundFailed || screenshots.failed() ? 1 : 0;
+    return telemetryFailed || vehiclesFailed || soundFailed || screenshots.failed() ? 1 : 0;
 }

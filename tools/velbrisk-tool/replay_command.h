@@ -14,6 +14,7 @@ struct ReplayArgs {
     int frames = -1;          // frames to run; -1: through the script's last frame
     double dt = 1.0 / 60.0;   // frame time where the script sets none
     std::string telemetry;    // CSV output
+    std::string vehicles;     // CSV output: every car's place and speed, each frame
     std::string screenshots;  // folder for PNG frames
     int every = 1;            // a screenshot every K frames
     bool noRender = false;    // a device that draws nothing

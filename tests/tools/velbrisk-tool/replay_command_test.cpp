@@ -253,6 +253,37 @@ TEST(Replay, RenderedAndUnrenderedRunsWriteTheSameTelemetry) {
     EXPECT_TRUE(fs::exists(tmp.path() / "shots" / "frame000120.png"));
 }
 
+// Parked cars the drive never comes near change nothing of it; one on its
+// way is hit, and the rows of --vehicles show both cars, the player's first.
+TEST(Replay, AFarParkedCarLeavesThePlayersTelemetryAsWithoutTheFile) {
+    TempFolder tmp;
+    const DataFolderWithout noCars({"maps/city.cars"});
+    ReplayArgs args = driveArgs(tmp, "none.csv");
+    args.data = noCars.path().string();
+    ASSERT_EQ(runReplay(args), 0);
+
+    const struct {
+        const char* csv;
+        const char* cars;
+    } runs[] = {{"far.csv", "1\n-150,180,0.5,\n"}, {"near.csv", "1\n0,-13,0,\n"}};
+    for (const auto& run : runs) {
+        std::ofstream(noCars.path() / "maps" / "city.cars") << run.cars;
+        args.telemetry = (tmp.path() / run.csv).string();
+        args.vehicles = (tmp.path() / (std::string(run.csv) + ".vehicles")).string();
+        ASSERT_EQ(runReplay(args), 0);
+    }
+    EXPECT_TRUE(slurp(tmp.path() / "none.csv") == slurp(tmp.path() / "far.csv"));
+    EXPECT_FALSE(slurp(tmp.path() / "none.csv") == slurp(tmp.path() / "near.csv"));
+
+    const std::string far = slurp(tmp.path() / "far.csv.vehicles");
+    EXPECT_EQ(far.rfind("frame,vehicle,x,z,yaw,speed\n0,0,0,2,0,0\n0,1,-150,180,0.5,0\n", 0), 0u)
+        << far.substr(0, 200);
+    EXPECT_EQ(std::count(far.begin(), far.end(), '\n'), 1 + 2 * 121);
+    EXPECT_NE(far.find("\n120,1,-150,180,0.5,0\n"), std::string::npos) << "asleep, unmoved";
+    const std::string near = slurp(tmp.path() / "near.csv.vehicles");
+    EXPECT_EQ(near.find("\n120,1,0,-13,0,0\n"), std::string::npos) << "pushed";
+}
+
 // Like the game's own --telemetry: a file that could not be written whole
 // is said, and the run fails.
 TEST(Replay, TelemetryThatCannotBeWrittenWholeFailsTheRun) {
