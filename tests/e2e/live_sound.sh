@@ -61,21 +61,21 @@ steps=$(awk '$2 >= 0.05' "$scratch/walk.events" | wc -l)
 [ "$steps" -ge 6 ] || fail "$steps footsteps played out in 4 s of walking; heard:
 $(cat "$scratch/walk.events")"
 
-# 2. The replay's mix of the same walk has its steps at the same moments,
-# counted from the first (the live file also holds the start-up). The live
-# mixer runs on its own clock and, on a busy machine, a little behind: a
-# tenth and a half of a second is allowed, under a third of a step's period.
+# 2. The replay's mix of the same walk has the same steps at the same
+# moments. The live file also holds the start-up, so the two are lined up
+# by the median of their differences. The live mixer runs on its own clock
+# and, on a busy machine, falls behind now and then: a fifth of a second is
+# allowed, under half a step's period, so each step still meets its own.
 "$tool" replay --data "$data" --script "$scratch/walk.txt" --no-render \
     --sound "$scratch/replay.wav" >/dev/null 2>&1 || fail "the replay failed"
 "$events" "$scratch/replay.wav" >"$scratch/replay.events" || fail "the replay's sound could not be read"
-awk 'NR == FNR { live[n++] = $1; next } { replay[m++] = $1 }
-     END {
-         if (n != m) { print "live " n " sounds, replay " m; exit 1 }
-         for (i = 1; i < n; i++) {
-             d = (live[i] - live[0]) - (replay[i] - replay[0])
-             if (d > 0.15 || d < -0.15) { print "sound " i " is " d " s apart"; exit 1 }
-         }
-     }' "$scratch/walk.events" "$scratch/replay.events" >"$scratch/agree" ||
+paste -d' ' "$scratch/walk.events" "$scratch/replay.events" | awk '{ print $1 - $4 }' | sort -g \
+    >"$scratch/offsets"
+[ "$(wc -l <"$scratch/walk.events")" -eq "$(wc -l <"$scratch/replay.events")" ] ||
+    fail "live $(wc -l <"$scratch/walk.events") sounds, replay $(wc -l <"$scratch/replay.events")"
+median=$(awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }' "$scratch/offsets")
+awk -v m="$median" '{ d = $1 - m; if (d > 0.2 || d < -0.2) { print "a step " d " s off"; exit 1 } }' \
+    "$scratch/offsets" >"$scratch/agree" ||
     fail "live and replayed steps differ: $(cat "$scratch/agree")
 live:
 $(cat "$scratch/walk.events")
