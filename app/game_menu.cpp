@@ -60,11 +60,13 @@ bool repeats(bool down, float& heldFor, float frameTime) {
 constexpr const char* kHelpRows[][2] = {
     {"Up / Down", "throttle up / down; on foot, walk"},
     {"Left / Right", "steer; on foot, step aside"},
+    {"Space", "brake; held at a stop, reverse"},
     {"Right Ctrl", "handbrake, while held"},
     {"P", "get out of the car, or back in"},
     {"F1 ... F8, V", "camera modes, next camera"},
     {"mouse", "look around"},
     {"Backspace", "put a stuck car back on its path"},
+    {"Home", "the car back to its start"},
     {"M / H / N", "mute / HUD / minimap"},
     {"F9", "read the city's files again"},
     {"F11, Alt+Enter", "fullscreen or back"},
@@ -72,7 +74,8 @@ constexpr const char* kHelpRows[][2] = {
     {"Tab", "this menu; the game pauses"},
     {"Escape", "quit at once"},
     {"pad: left stick", "steer; on foot, walk"},
-    {"pad: right / left trigger", "throttle up / down"},
+    {"pad: right trigger", "throttle"},
+    {"pad: left trigger", "brake, and reverse"},
     {"pad: right stick", "look around, on foot"},
     {"pad: south (A)", "handbrake"},
     {"pad: north (Y)", "get out, or back in"},
@@ -389,13 +392,16 @@ void GameMenu::drawSettingsPage() {
             ImGui::TableNextRow();
             ImGui::TableSetColumnIndex(0);
             ImGui::PushID(row);
-            const bool clicked =
-                ImGui::Selectable(settingRowLabel(row), model_.selected() == row,
-                                  ImGuiSelectableFlags_SpanAllColumns |
-                                      ImGuiSelectableFlags_AllowItemOverlap);
+            const auto id = static_cast<SettingRowId>(row);
+            // A number's row holds a slider for the mouse over its highlight.
+            const bool slider = id == SettingRowId::Volume || id == SettingRowId::RenderScale ||
+                                id == SettingRowId::MouseSensitivity;
+            const bool clicked = ImGui::Selectable(
+                settingRowLabel(row), model_.selected() == row,
+                ImGuiSelectableFlags_SpanAllColumns |
+                    (slider ? ImGuiSelectableFlags_AllowItemOverlap : ImGuiSelectableFlags_None));
             if (pointerMovedOnto()) model_.select(row);
             ImGui::TableSetColumnIndex(1);
-            const auto id = static_cast<SettingRowId>(row);
             ImGui::SetNextItemWidth(-1);
             if (id == SettingRowId::Volume) {
                 int v = inForce_.volumePercent;

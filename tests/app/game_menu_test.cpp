@@ -41,30 +41,40 @@ GameMenu::Setup setupWritingTo(const std::filesystem::path& path) {
     return setup;
 }
 
-TEST(GameMenu, KeysOpenItChangeASettingThatTheFileThenHoldsAndCloseIt) {
-    ScopedWorkingDirectory cwd(VELBRISK_DATA_DIR);
-    TempFolder tmp;
-    const std::filesystem::path path = tmp.path() / "velbrisk" / "settings";
-    GameMenu menu(setupWritingTo(path), nullptr, nullptr);
-    // Tab opens; Down twice to Settings, Return; Left on the volume, then
-    // seven rows down to the units (a press each), Return; Tab closes.
-    ScriptedRunOptions options = runWith(menu,
-                                         "5 Tab\n8 Down\n10 Down\n12 Return\n14 Left\n"
-                                         "16 Down\n18 Down\n20 Down\n22 Down\n24 Down\n26 Down\n"
-                                         "28 Down\n30 Return\n34 Tab\n",
-                                         40);
-    bool openAt[40] = {};
-    options.afterFrame = [&](int frame, float) { openAt[frame] = menu.isOpen(); };
-    runScripted(options);
-    EXPECT_FALSE(openAt[4]);
-    EXPECT_TRUE(openAt[5]);
-    EXPECT_TRUE(openAt[33]);
-    EXPECT_FALSE(openAt[34]);
-    EXPECT_EQ(menu.saveProblem(), "");
-    const std::string text = readAll(path);
-    EXPECT_NE(text.find("volume = 95\n"), std::string::npos) << text;
-    EXPECT_NE(text.find("units = mph\n"), std::string::npos) << text;
-    EXPECT_NE(text.find("mute = off\n"), std::string::npos) << text;
+TEST(GameMenu, KeysOrThePadOpenItChangeASettingThatTheFileThenHoldsAndCloseIt) {
+    // Open; down twice to Settings, pick it; left on the volume; seven rows
+    // down (a press each) to the units, pick; close.
+    const struct {
+        const char* how;
+        const char* script;
+    } ways[] = {
+        {"keys",
+         "5 Tab\n8 Down\n10 Down\n12 Return\n14 Left\n16 Down\n18 Down\n20 Down\n22 Down\n"
+         "24 Down\n26 Down\n28 Down\n30 Return\n34 Tab\n"},
+        {"pad",
+         "0-39 Pad\n5 PadStart\n8 PadDown\n10 ly=0.9\n12 PadSouth\n14 PadLeft\n16 PadDown\n"
+         "18 PadDown\n20 PadDown\n22 PadDown\n24 PadDown\n26 PadDown\n28 ly=1\n30 PadSouth\n"
+         "34 PadStart\n"},
+    };
+    for (const auto& way : ways) {
+        ScopedWorkingDirectory cwd(VELBRISK_DATA_DIR);
+        TempFolder tmp;
+        const std::filesystem::path path = tmp.path() / "velbrisk" / "settings";
+        GameMenu menu(setupWritingTo(path), nullptr, nullptr);
+        ScriptedRunOptions options = runWith(menu, way.script, 40);
+        bool openAt[40] = {};
+        options.afterFrame = [&](int frame, float) { openAt[frame] = menu.isOpen(); };
+        runScripted(options);
+        EXPECT_FALSE(openAt[4]) << way.how;
+        EXPECT_TRUE(openAt[5]) << way.how;
+        EXPECT_TRUE(openAt[33]) << way.how;
+        EXPECT_FALSE(openAt[34]) << way.how;
+        EXPECT_EQ(menu.saveProblem(), "");
+        const std::string text = readAll(path);
+        EXPECT_NE(text.find("volume = 95\n"), std::string::npos) << way.how << "\n" << text;
+        EXPECT_NE(text.find("units = mph\n"), std::string::npos) << way.how << "\n" << text;
+        EXPECT_NE(text.find("mute = off\n"), std::string::npos) << way.how << "\n" << text;
+    }
 }
 
 TEST(GameMenu, TheCommandLinesValuesStayOutOfTheFile) {

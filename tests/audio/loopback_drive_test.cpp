@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/game_menu.h"
 #include "app/game_sound.h"
 #include "app/globals.h"
 #include "app/scripted_run.h"
@@ -44,12 +45,17 @@ std::string readAll(std::FILE* f) {
 
 // Runs the script with `audio` (null: no sound) and keeps each frame's sound
 // and the telemetry the replay tool would write.
-Drive drive(const std::string& script, AudioOutput* audio, int frames = kFrames) {
+Drive drive(const std::string& script, AudioOutput* audio, int frames = kFrames,
+            GameMenu* menu = nullptr) {
     std::string error;
     ScriptedRunOptions options;
     options.graphics = GraphicsKind::Null;
     options.frames = frames;
     options.script = *InputScript::parse(script, error);
+    if (menu) {
+        options.observers.push_back(menu);
+        options.menu = menu;
+    }
     std::unique_ptr<GameSound> sound;
     if (audio) {
         sound = std::make_unique<GameSound>(*audio);
@@ -176,6 +182,19 @@ TEST_F(LoopbackDrive, MTogglesTheSoundOncePerPress) {
     for (int k = 31; k < 80; ++k) ASSERT_EQ(peak(d.frames[k]), 0.0f) << "frame " << k;
     for (int k = 82; k < 120; ++k) ASSERT_GT(peak(d.frames[k]), 0.05f) << "frame " << k;
     EXPECT_FALSE(audio->isMuted());
+}
+
+// The open menu silences everything, the mute and the volume untouched;
+// closed again, the drive's sound comes back.
+TEST_F(LoopbackDrive, TheOpenMenuIsSilentAndResumingBringsTheSoundBack) {
+    auto audio = loopback();
+    GameMenu menu(GameMenu::Setup{}, audio.get(), nullptr);
+    const Drive d = drive(std::string(kIntoTheBlock) + "30 Tab\n80 Tab\n", audio.get(), 120, &menu);
+    EXPECT_GT(peak(d.frames[29]), 0.05f);
+    for (int k = 32; k < 80; ++k) ASSERT_EQ(peak(d.frames[k]), 0.0f) << "frame " << k;
+    for (int k = 83; k < 120; ++k) ASSERT_GT(peak(d.frames[k]), 0.05f) << "frame " << k;
+    EXPECT_FALSE(audio->isMuted());
+    EXPECT_EQ(audio->masterVolume(), 1.0f);
 }
 
 // The sound only ever reads the game: the same drive gives the same

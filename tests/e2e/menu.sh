@@ -23,6 +23,7 @@ still() {
 }
 differs_from() { still && [ "$now" != "$1" ]; }
 same_as() { [ "$(picture)" = "$1" ]; }
+gone_from() { [ "$(picture)" != "$1" ]; }
 holds() { grep -qx "$1" "$settings" 2>/dev/null; }
 
 # 1. Tab opens the menu: the picture changes and stands still (paused); Tab
@@ -36,7 +37,6 @@ menu_picture="$now"
 sleep 0.5
 same_as "$menu_picture" || fail "the game moved under the menu"
 xdotool key Tab
-gone_from() { [ "$(picture)" != "$1" ]; }
 wait_for 10 gone_from "$menu_picture" || fail "Tab did not take the menu away"
 
 # 2. In the menu: Settings (two down), Return; the units are seven rows down;
@@ -46,6 +46,24 @@ wait_for 10 differs_from "$game_picture" || fail "Tab did not bring up the menu 
 # A press a few frames apart, as a player's would be.
 xdotool key --delay 150 Down Down Return Down Down Down Down Down Down Down Return
 wait_for 10 holds "units = mph" || fail "the settings file does not hold the units: $(cat "$settings")"
+wait_for 10 still || fail "the menu never stood still"
+xdotool key Tab
+wait_for 10 gone_from "$now" || fail "Tab did not take the menu away again"
+
+# The mouse does the same: a click on Settings, then one on the units'
+# row turns them back (the rows' places in the 800x600 window).
+wait_for 10 still || fail "the game's picture never stood still"
+xdotool key Tab
+wait_for 10 differs_from "$now" || fail "Tab did not bring up the menu a third time"
+click() {
+    xdotool mousemove --window "$win" "$1" "$2"
+    sleep 0.2
+    xdotool click 1
+    sleep 0.3
+}
+click 300 165
+click 300 290
+wait_for 10 holds "units = kmh" || fail "a click did not change the units: $(cat "$settings")"
 xdotool key Tab
 held=Escape
 xdotool keydown Escape
@@ -66,4 +84,4 @@ xdotool key F5
 xdotool key F1
 wait_for 10 differs_from "$card_picture" || fail "a key did not hide the card"
 wait_for 10 test -s "$settings" || fail "after the card the settings file was not written"
-echo "menu by Tab, a setting kept, the card at the first start: ok"
+echo "menu by Tab, a setting kept by keys and by the mouse, the card at the first start: ok"
