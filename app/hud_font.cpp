@@ -1,6 +1,6 @@
 #include "app/hud_font.h"
 
-#include <fstream>
+#include <cstdint>
 #include <iterator>
 
 // stb_truetype is compiled here only, its functions private to this file.
@@ -8,10 +8,12 @@
 #define STB_TRUETYPE_IMPLEMENTATION
 #include <stb/stb_truetype.h>
 
+#include "gfx/files/small_file.h"
+
 namespace {
 
 // A font file bigger than this is not the HUD's typeface.
-constexpr std::streamoff kMaxFontBytes = 64 << 20;
+constexpr std::uintmax_t kMaxFontBytes = 64 << 20;
 
 // Bakes one size into the rows [top, top + rows) of the atlas.
 bool bakeSize(const std::vector<std::uint8_t>& file, float pixels, std::uint8_t* atlas, int top,
@@ -35,22 +37,21 @@ bool bakeSize(const std::vector<std::uint8_t>& file, float pixels, std::uint8_t*
 }  // namespace
 
 bool HudFont::load(const std::string& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) {
+    // A pipe or a device in the font's place must not stop the game.
+    const SmallFileRead read = readSmallFile(path, kMaxFontBytes);
+    if (read.refusal == SmallFileRead::Refusal::Missing) {
         error = "cannot open it";
         return false;
     }
-    const std::streamoff size = in.tellg();
-    if (size <= 0 || size > kMaxFontBytes) {
+    if (!read.ok()) {
+        error = "it is " + read.reason;
+        return false;
+    }
+    if (read.bytes.empty()) {
         error = "it is empty or too big to be a font";
         return false;
     }
-    std::vector<std::uint8_t> file(static_cast<std::size_t>(size));
-    in.seekg(0);
-    if (!in.read(reinterpret_cast<char*>(file.data()), size)) {
-        error = "cannot read it";
-        return false;
-    }
+    const std::vector<std::uint8_t> file(read.bytes.begin(), read.bytes.end());
     return bake(file, error);
 }
 

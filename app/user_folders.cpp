@@ -1,9 +1,11 @@
 #include "app/user_folders.h"
 
 #include <cstdlib>
-#include <fstream>
+#include <sstream>
 #include <string>
 #include <system_error>
+
+#include "gfx/files/small_file.h"
 
 namespace fs = std::filesystem;
 
@@ -32,7 +34,10 @@ fs::path baseFolder(const EnvironmentLookup& environment, const char* variable,
 // language (~/Bilder, ~/Images): lines like XDG_PICTURES_DIR="$HOME/Bilder".
 fs::path picturesFromUserDirs(const fs::path& configHome, const fs::path& home) {
     if (configHome.empty()) return {};
-    std::ifstream in(configHome / "user-dirs.dirs");
+    // Read whole, and only when it is a small plain file: the game reads it
+    // at start-up, and a pipe there must not hold it up.
+    SmallFileRead read = readSmallFile((configHome / "user-dirs.dirs").string(), 64 * 1024);
+    std::istringstream in(std::move(read.bytes));
     const std::string key = "XDG_PICTURES_DIR=\"";
     for (std::string line; std::getline(in, line);) {
         if (line.compare(0, key.size(), key) != 0 || line.back() != '"') continue;

@@ -25,12 +25,23 @@ struct MeshSubset {
 
 // One material record as the file stores it. The ambient colour is left at
 // zero here; the scene object sets it from the diffuse colour when loading.
+// How a material's alpha is drawn. The game draws nothing see-through: a
+// cut-out (Mask) keeps the pixels whose alpha reaches `alphaCutoff` and
+// leaves out the rest; Blend, which the game does not draw, is drawn as a
+// cut-out at one half.
+enum class AlphaMode { Opaque, Mask, Blend };
+
 struct MeshMaterial {
     Material material;
+
     std::optional<std::string> textureFilename;  // exactly as stored, or none
     // A picture stored inside the model file itself (glTF), still encoded;
     // used when there is no file name.
     std::vector<std::uint8_t> embeddedTexture;
+    // Both faces drawn, each lit as its own side; else back faces are culled.
+    bool doubleSided = false;
+    AlphaMode alphaMode = AlphaMode::Opaque;  // as the file says
+    float alphaCutoff = 0;                    // drawn: 0 for every pixel, else the cut-out's
 };
 
 struct MeshData {
@@ -41,6 +52,9 @@ struct MeshData {
     bool hasNormals = false;
     bool hasTexcoords = false;
     bool hasColors = false;
+    // With hasColors: the colours multiply the material's (glTF's COLOR_0)
+    // rather than stand in for its diffuse colour (the .x files' way).
+    bool colorsTintMaterial = false;
     Vector3 boundsMin;
     Vector3 boundsMax;
 };

@@ -20,7 +20,10 @@ namespace {
 // Per-vertex lighting as the old fixed-function pipeline did it, with one
 // directional light: emissive + ambient x global ambient + diffuse x light
 // diffuse x max(0, N.L), clamped per vertex; specular stays off. A mesh's
-// vertex colours stand in for the material diffuse. Matrices arrive in the
+// vertex colours stand in for the material diffuse, or with uVertexColor 2
+// multiply its diffuse and ambient colours. A two-sided subset is lit on
+// each face as that face's own side: the back with the normal turned round.
+// Matrices arrive in the
 // game's row-vector layout, which GLSL reads as their transposes, hence the
 // P * V * W order. Depth is remapped from the game's 0..1 to GL's -1..1.
 const char* kVertexShader = R"(#version 330 core
@@ -40,16 +43,27 @@ uniform vec3 uToLight;
 uniform int uLightOn;
 uniform int uVertexColor;
 out vec4 vColor;
+out vec3 vBackColor;
 out vec2 vTexCoord;
 void main() {
     vec4 world = uWorld * vec4(aPosition, 1.0);
     vec3 n = mat3(uWorld) * aNormal;
     float len = length(n);
     n = len > 0.0 ? n / len : vec3(0.0);
-    vec4 diffuse = uVertexColor != 0 ? aColor : uDiffuse;
-    vec3 lit = uEmissive.rgb + uAmbient.rgb * uGlobalAmbient.rgb;
-    if (uLightOn != 0) lit += diffuse.rgb * uLightDiffuse.rgb * max(0.0, dot(n, uToLight));
+    vec4 diffuse = uVertexColor == 1 ? aColor : uDiffuse;
+    vec3 ambient = uAmbient.rgb;
+    if (uVertexColor == 2) {
+        diffuse *= aColor;
+        ambient *= aColor.rgb;
+    }
+    vec3 lit = uEmissive.rgb + ambient * uGlobalAmbient.rgb;
+    vec3 back = lit;
+    if (uLightOn != 0) {
+        lit += diffuse.rgb * uLightDiffuse.rgb * max(0.0, dot(n, uToLight));
+        back += diffuse.rgb * uLightDiffuse.rgb * max(0.0, dot(-n, uToLight));
+    }
     vColor = vec4(clamp(lit, 0.0, 1.0), clamp(diffuse.a, 0.0, 1.0));
+    vBackColor = clamp(back, 0.0, 1.0);
     vTexCoord = aTexCoord;
     vec4 clip = uProjection * (uView * world);
     clip.z = 2.0 * clip.z - clip.w;
@@ -59,13 +73,20 @@ void main() {
 
 const char* kFragmentShader = R"(#version 330 core
 in vec4 vColor;
+in vec3 vBackColor;
 in vec2 vTexCoord;
 uniform sampler2D uTexture;
+uniform float uAlphaCutoff;
+uniform int uTwoSided;
 out vec4 fragColor;
 void main() {
+    vec4 texel = texture(uTexture, vTexCoord);
+    // A cut-out leaves out what is below its cutoff; at 0 nothing is.
+    if (vColor.a * texel.a < uAlphaCutoff) discard;
+    vec3 lit = uTwoSided != 0 && !gl_FrontFacing ? vBackColor : vColor.rgb;
     // Alpha marks the pixel as drawn (see drawPendingBackground); the game
     // blends nothing, so no picture ever shows it.
-    fragColor = vec4((vColor * texture(uTexture, vTexCoord)).rgb, 1.0);
+    fragColor = vec4(lit * texel.rgb, 1.0);
 }
 )";
 
@@ -83,7 +104,13 @@ class GlMesh : public Mesh {
     // The index buffer holds the file's indices, then the same again with
     // each subset's triangles last to first, for drawing under (from here).
     std::uint32_t reversedFrom = 0;
-    bool vertexColors = false;
+    int vertexColors = 0;  // uVertexColor: 0 none, 1 for the diffuse, 2 tinting it
+    // Per subset: drawn from both sides, and the cut-out's alpha (0: none).
+    struct Look {
+        bool doubleSided = false;
+        float alphaCutoff = 0;
+    };
+    std::vector<Look> looks;
     std::uint32_t subsetCount() const override {
         return static_cast<std::uint32_t>(subsets.size());
     }
@@ -118,6 +145,9 @@ struct StateCache {
     ColorValue diffuse{-1, -1, -1, -1}, ambient{-1, -1, -1, -1}, emissive{-1, -1, -1, -1};
     int vertexColor = -1;
     int lightOn = -1;
+    // As the program starts: back faces culled, no cut-out.
+    bool culling = true;
+    float alphaCutoff = 0;
     GLuint texture = 0;
     GLuint vao = 0;
     bool depthTest = false;
@@ -179,6 +209,7 @@ struct GlDevice::Impl {
     GLint maxTextureSize = 0;
     GLint uWorld = -1, uView = -1, uProjection = -1, uDiffuse = -1, uAmbient = -1, uEmissive = -1,
           uGlobalAmbient = -1, uLightDiffuse = -1, uToLight = -1, uLightOn = -1, uVertexColor = -1,
+          uTwoSided = -1, uAlphaCutoff = -1,
           uTexture = -1;
     DrawState current;
     bool inScene = false;
@@ -229,10 +260,27 @@ void drawElements(GlDevice::Impl& d, const GlMesh& m, std::uint32_t subset, bool
     const MeshSubset& s = m.subsets[subset];
     const std::uint32_t first = s.firstIndex + (reversed ? m.reversedFrom : 0);
     StateCache& cache = d.cache;
-    const int vertexColor = m.vertexColors ? 1 : 0;
+    const int vertexColor = m.vertexColors;
     if (cache.vertexColor != vertexColor) {
         cache.vertexColor = vertexColor;
         glUniform1i(d.uVertexColor, vertexColor);
+        ++d.work.uniformUploads;
+    }
+    const GlMesh::Look& look = m.looks[subset];
+    if (cache.culling == look.doubleSided) {
+        cache.culling = !look.doubleSided;
+        if (cache.culling) {
+            glEnable(GL_CULL_FACE);
+        } else {
+            glDisable(GL_CULL_FACE);
+        }
+        glUniform1i(d.uTwoSided, look.doubleSided ? 1 : 0);
+        ++d.work.stateChanges;
+        ++d.work.uniformUploads;
+    }
+    if (cache.alphaCutoff != look.alphaCutoff) {
+        cache.alphaCutoff = look.alphaCutoff;
+        glUniform1f(d.uAlphaCutoff, look.alphaCutoff);
         ++d.work.uniformUploads;
     }
     if (cache.vao != m.vao) {
@@ -303,6 +351,8 @@ GlDevice::GlDevice(RenderWindow& window) : window_(window), impl_(std::make_uniq
     d.uToLight = glGetUniformLocation(d.program, "uToLight");
     d.uLightOn = glGetUniformLocation(d.program, "uLightOn");
     d.uVertexColor = glGetUniformLocation(d.program, "uVertexColor");
+    d.uTwoSided = glGetUniformLocation(d.program, "uTwoSided");
+    d.uAlphaCutoff = glGetUniformLocation(d.program, "uAlphaCutoff");
     d.uTexture = glGetUniformLocation(d.program, "uTexture");
     glUniform1i(d.uTexture, 0);
     glUniform1i(d.uLightOn, 0);
@@ -568,7 +618,7 @@ void GlDevice::stretchScene(unsigned framebuffer, int width, int height) {
     glBindVertexArray(d.cache.vao);
     glBindTexture(GL_TEXTURE_2D, d.cache.texture);
     if (d.cache.depthTest) glEnable(GL_DEPTH_TEST);
-    glEnable(GL_CULL_FACE);
+    if (d.cache.culling) glEnable(GL_CULL_FACE);
 }
 
 // The stretch waits for the first overlay draw: a frame that draws none
@@ -755,7 +805,10 @@ void GlDevice::setTexture(std::uint32_t stage, Texture* texture) {
 Mesh* GlDevice::createMesh(const MeshData& data) {
     auto mesh = std::make_unique<GlMesh>();
     mesh->subsets = data.subsets;
-    mesh->vertexColors = data.hasColors;
+    mesh->vertexColors = !data.hasColors ? 0 : data.colorsTintMaterial ? 2 : 1;
+    mesh->looks.resize(data.subsets.size());
+    for (std::size_t i = 0; i < data.subsets.size() && i < data.materials.size(); ++i)
+        mesh->looks[i] = {data.materials[i].doubleSided, data.materials[i].alphaCutoff};
     glGenVertexArrays(1, &mesh->vao);
     glBindVertexArray(mesh->vao);
     glGenBuffers(1, &mesh->vbo);
@@ -906,7 +959,7 @@ void GlDevice::endOverlay() {
     d.work.stateChanges += 6;  // depth test, culling and blend, there and back
     glUseProgram(d.program);
     if (d.cache.depthTest) glEnable(GL_DEPTH_TEST);
-    glEnable(GL_CULL_FACE);
+    if (d.cache.culling) glEnable(GL_CULL_FACE);
     glDisable(GL_BLEND);
     glBlendFuncSeparate(GL_ONE_MINUS_DST_ALPHA, GL_DST_ALPHA, GL_ZERO, GL_ONE);
     overlayChangedState();

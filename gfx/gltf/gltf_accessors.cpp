@@ -5,6 +5,10 @@
 
 namespace {
 
+// An accessor with no buffer view is zeros under its sparse values: no more
+// of those than a model may have vertices.
+constexpr std::size_t kMaxSparseOnlyElements = std::size_t(1) << 22;
+
 // Where an accessor's elements are: `count` of `elementSize` bytes, `stride`
 // apart from `base` (null when there are none).
 struct Elements {
@@ -41,7 +45,6 @@ bool locate(const tinygltf::Model& model, int index, int components, Elements& e
     if (index < 0 || std::size_t(index) >= model.accessors.size())
         return fail(error, name + " does not exist");
     const tinygltf::Accessor& a = model.accessors[std::size_t(index)];
-    if (a.sparse.isSparse) return fail(error, name + " is sparse, which is not supported");
     if (tinygltf::GetNumComponentsInType(std::uint32_t(a.type)) != components)
         return fail(error, name + " has " + std::to_string(a.type) + " components per element, " +
                                std::to_string(components) + " expected");
@@ -52,8 +55,15 @@ bool locate(const tinygltf::Model& model, int index, int components, Elements& e
     e.count = a.count;
     e.normalized = a.normalized;
     // Without a buffer view an accessor is all zeros, only of use under
-    // sparse values; its count would size memory with nothing behind it.
-    if (a.bufferView < 0) return fail(error, name + " has no buffer view");
+    // sparse values; its count would size memory with nothing behind it, so
+    // it is held to what a model may have.
+    if (a.bufferView < 0) {
+        if (!a.sparse.isSparse) return fail(error, name + " has no buffer view");
+        if (e.count > kMaxSparseOnlyElements)
+            return fail(error, name + " holds " + std::to_string(e.count) +
+                                   " elements with no buffer view behind them");
+        return true;
+    }
 
     if (std::size_t(a.bufferView) >= model.bufferViews.size())
         return fail(error, name + " names buffer view " + std::to_string(a.bufferView) +
@@ -103,6 +113,76 @@ float componentAsFloat(const Elements& e, const std::uint8_t* p) {
     }
 }
 
+// The bytes of `count` tightly packed elements of `elementSize` at
+// `byteOffset` into buffer view `view`, checked; null with `error` set when
+// they do not fit (or when there are none).
+const std::uint8_t* packedElements(const tinygltf::Model& model, int view, std::size_t byteOffset,
+                                   std::size_t count, std::size_t elementSize,
+                                   const std::string& name, std::string& error) {
+    if (view < 0 || std::size_t(view) >= model.bufferViews.size()) {
+        fail(error, name + " names a missing buffer view");
+        return nullptr;
+    }
+    const tinygltf::BufferView& v = model.bufferViews[std::size_t(view)];
+    if (v.buffer < 0 || std::size_t(v.buffer) >= model.buffers.size()) {
+        fail(error, "buffer view " + std::to_string(view) + " names a missing buffer");
+        return nullptr;
+    }
+    const std::vector<unsigned char>& data = model.buffers[std::size_t(v.buffer)].data;
+    if (v.byteOffset > data.size() || v.byteLength > data.size() - v.byteOffset) {
+        fail(error, "buffer view " + std::to_string(view) + " runs past the end of its buffer");
+        return nullptr;
+    }
+    const bool fits = byteOffset <= v.byteLength && count <= v.byteLength &&
+                      count * elementSize <= v.byteLength - byteOffset;
+    if (!fits || count == 0) {
+        fail(error, name + " runs past the end of its buffer view");
+        return nullptr;
+    }
+    return data.data() + v.byteOffset + byteOffset;
+}
+
+// Sparse values replace some elements of what was read: `count` indices
+// (unsigned, increasing as the format asks, each inside the accessor) and
+// as many elements of the accessor's own type.
+template <typename Store>
+bool applySparse(const tinygltf::Model& model, int index, const Elements& e, Store store,
+                 std::string& error) {
+    const tinygltf::Accessor& a = model.accessors[std::size_t(index)];
+    if (!a.sparse.isSparse) return true;
+    const std::string name = "accessor " + std::to_string(index) + "'s sparse";
+    if (a.sparse.count < 1 || std::size_t(a.sparse.count) > e.count)
+        return fail(error, name + " count " + std::to_string(a.sparse.count) + " is outside 1.." +
+                               std::to_string(e.count));
+    const auto n = std::size_t(a.sparse.count);
+    const std::size_t indexSize = componentSizeOf(a.sparse.indices.componentType);
+    if (indexSize == 0 || a.sparse.indices.componentType == TINYGLTF_COMPONENT_TYPE_BYTE ||
+        a.sparse.indices.componentType == TINYGLTF_COMPONENT_TYPE_SHORT ||
+        a.sparse.indices.componentType == TINYGLTF_COMPONENT_TYPE_FLOAT)
+        return fail(error, name + " indices are not unsigned integers");
+    if (a.sparse.indices.byteOffset < 0 || a.sparse.values.byteOffset < 0)
+        return fail(error, name + " has a negative offset");
+    const std::uint8_t* indices =
+        packedElements(model, a.sparse.indices.bufferView, std::size_t(a.sparse.indices.byteOffset),
+                       n, indexSize, name + " indices", error);
+    if (!indices) return false;
+    const std::uint8_t* values =
+        packedElements(model, a.sparse.values.bufferView, std::size_t(a.sparse.values.byteOffset),
+                       n, e.elementSize, name + " values", error);
+    if (!values) return false;
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::uint8_t* p = indices + i * indexSize;
+        const std::uint32_t at = indexSize == 1   ? *p
+                                 : indexSize == 2 ? load<std::uint16_t>(p)
+                                                  : load<std::uint32_t>(p);
+        if (at >= e.count)
+            return fail(error, name + " index " + std::to_string(at) + " is outside the " +
+                                   std::to_string(e.count) + " elements");
+        store(std::size_t(at), values + i * e.elementSize);
+    }
+    return true;
+}
+
 }  // namespace
 
 bool readFloatAccessor(const tinygltf::Model& model, int index, int components,
@@ -115,14 +195,15 @@ bool readFloatAccessor(const tinygltf::Model& model, int index, int components,
     if (!isFloat && !isNormalizedInt)
         return fail(error, "accessor " + std::to_string(index) + " is not float data");
     out.assign(e.count * std::size_t(components), 0.0f);
-    if (!e.base) return true;
-    for (std::size_t i = 0; i < e.count; ++i) {
-        const std::uint8_t* element = e.base + i * e.stride;
+    const auto store = [&](std::size_t i, const std::uint8_t* element) {
         for (int c = 0; c < components; ++c)
             out[i * std::size_t(components) + std::size_t(c)] =
                 componentAsFloat(e, element + std::size_t(c) * e.componentSize);
+    };
+    if (e.base) {
+        for (std::size_t i = 0; i < e.count; ++i) store(i, e.base + i * e.stride);
     }
-    return true;
+    return applySparse(model, index, e, store, error);
 }
 
 bool readIndexAccessor(const tinygltf::Model& model, int index, std::vector<std::uint32_t>& out,
@@ -134,12 +215,13 @@ bool readIndexAccessor(const tinygltf::Model& model, int index, std::vector<std:
         e.componentType != TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT)
         return fail(error, "accessor " + std::to_string(index) + " is not unsigned index data");
     out.assign(e.count, 0);
-    if (!e.base) return true;
-    for (std::size_t i = 0; i < e.count; ++i) {
-        const std::uint8_t* p = e.base + i * e.stride;
+    const auto store = [&](std::size_t i, const std::uint8_t* p) {
         out[i] = e.componentSize == 1   ? *p
                  : e.componentSize == 2 ? load<std::uint16_t>(p)
                                         : load<std::uint32_t>(p);
+    };
+    if (e.base) {
+        for (std::size_t i = 0; i < e.count; ++i) store(i, e.base + i * e.stride);
     }
-    return true;
+    return applySparse(model, index, e, store, error);
 }

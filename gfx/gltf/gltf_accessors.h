@@ -10,6 +10,7 @@
 // `out` (float data; integer data too when the accessor is normalised and
 // `allowNormalized`). Everything the accessor points at is checked against its
 // buffer view and buffer first; false with a reason in `error` otherwise.
+// Sparse values, checked the same way, replace the elements they name.
 bool readFloatAccessor(const tinygltf::Model& model, int index, int components,
                        bool allowNormalized, std::vector<float>& out, std::string& error);
 

@@ -246,6 +246,16 @@ MeshMaterial Builder::materialFor(int index) const {
     if (m.emissiveFactor.size() == 3)
         out.material.emissive = {float(m.emissiveFactor[0]), float(m.emissiveFactor[1]),
                                  float(m.emissiveFactor[2]), 1};
+    out.doubleSided = m.doubleSided;
+    if (m.alphaMode == "MASK") {
+        out.alphaMode = AlphaMode::Mask;
+        out.alphaCutoff = float(m.alphaCutoff);
+    } else if (m.alphaMode == "BLEND") {
+        // Nothing is drawn see-through in the town: a cut-out at one half
+        // keeps the shape of glass or leaves (the mesh report says so).
+        out.alphaMode = AlphaMode::Blend;
+        out.alphaCutoff = 0.5f;
+    }
     const tinygltf::TextureInfo& info = m.pbrMetallicRoughness.baseColorTexture;
     if (info.index < 0 || info.texCoord != 0 || std::size_t(info.index) >= model.textures.size())
         return out;
@@ -287,6 +297,16 @@ Vector3 transformNormal(const Matrix4& m, const float* n, double determinantSign
     const double length = std::sqrt(r[0] * r[0] + r[1] * r[1] + r[2] * r[2]);
     if (!(length > 0)) return Vector3(0, 0, 0);
     return Vector3(float(r[0] / length), float(r[1] / length), float(-r[2] / length));
+}
+
+// A colour of 0..1 channels as the vertex's ARGB word; alpha 1 when absent.
+std::uint32_t packedColor(const float* c, int components) {
+    const auto channel = [](float v) {
+        const float clamped = v > 0 ? (v < 1 ? v : 1) : 0;  // NaN too goes to 0
+        return std::uint32_t(std::lround(clamped * 255.0f));
+    };
+    const std::uint32_t a = components == 4 ? channel(c[3]) : 255;
+    return a << 24 | channel(c[0]) << 16 | channel(c[1]) << 8 | channel(c[2]);
 }
 
 double determinant3(const Matrix4& m) {
@@ -332,8 +352,18 @@ bool Builder::addPrimitive(const tinygltf::Primitive& p, const Matrix4& world,
     const int uvAccessor = attribute("TEXCOORD_0");
     if (uvAccessor >= 0 && !readFloatAccessor(model, uvAccessor, 2, true, uvs, why))
         return fail(where + ": TEXCOORD_0: " + why);
+    // Vertex colours, RGB or RGBA, multiply the material's base colour.
+    std::vector<float> colors;
+    int colorComponents = 0;
+    if (const int colorAccessor = attribute("COLOR_0"); colorAccessor >= 0) {
+        if (std::size_t(colorAccessor) < model.accessors.size())
+            colorComponents = model.accessors[std::size_t(colorAccessor)].type == TINYGLTF_TYPE_VEC3 ? 3 : 4;
+        if (!readFloatAccessor(model, colorAccessor, colorComponents, true, colors, why))
+            return fail(where + ": COLOR_0: " + why);
+    }
     if ((!normals.empty() && normals.size() != positions.size()) ||
-        (!uvs.empty() && uvs.size() / 2 != count))
+        (!uvs.empty() && uvs.size() / 2 != count) ||
+        (!colors.empty() && colors.size() / std::size_t(colorComponents) != count))
         return fail(where + ": attributes of different lengths");
 
     std::vector<std::uint32_t> order;
@@ -363,6 +393,7 @@ bool Builder::addPrimitive(const tinygltf::Primitive& p, const Matrix4& world,
         v.position = transformPoint(world, &positions[3 * i]);
         v.normal = transformNormal(world, &normals[3 * i], sign);
         if (!uvs.empty()) v.u = uvs[2 * i], v.v = uvs[2 * i + 1];
+        if (!colors.empty()) v.color = packedColor(&colors[std::size_t(colorComponents) * i], colorComponents);
         mesh.vertices.push_back(v);
     }
     // Mirroring z turns glTF's counter-clockwise front faces into the
@@ -380,6 +411,7 @@ bool Builder::addPrimitive(const tinygltf::Primitive& p, const Matrix4& world,
     mesh.subsets.push_back(subset);
     mesh.materials.push_back(materialFor(p.material));
     if (!uvs.empty()) mesh.hasTexcoords = true;
+    if (!colors.empty()) mesh.hasColors = mesh.colorsTintMaterial = true;  // the rest stay white
     return true;
 }
 

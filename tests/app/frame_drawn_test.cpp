@@ -114,8 +114,9 @@ TEST(RenderedScene, SkyAboveTheHorizonAndGreyWithoutTheDome) {
 // A sign board written as Blender's glTF exporter writes one: a wall facing
 // glTF's +z (its front), 24 wide and 16 high, red above, blue on its left
 // and green on its right as seen from the front, with its buffer in a .bin
-// beside it. Every quad is counter-clockwise seen from the front.
-void writeSignBoard(const fs::path& folder) {
+// beside it. Every quad is counter-clockwise seen from the front. A
+// double-sided board is what Blender writes for its default material.
+void writeSignBoard(const fs::path& folder, bool doubleSided = false) {
     struct Quad {
         float x0, x1, y0, y1;
     };
@@ -141,7 +142,8 @@ void writeSignBoard(const fs::path& folder) {
         primitives += std::string(q ? "," : "") + R"({"attributes":{"POSITION":)" + n +
                       R"(},"indices":3,"material":)" + n + "}";
         materials += std::string(q ? "," : "") + R"({"pbrMetallicRoughness":{"baseColorFactor":[)" +
-                     colours[q] + R"(,1]},"emissiveFactor":[)" + colours[q] + "]}";
+                     colours[q] + R"(,1]},"emissiveFactor":[)" + colours[q] + "]" +
+                     (doubleSided ? R"(,"doubleSided":true)" : "") + "}";
     }
     views += R"({"buffer":0,"byteOffset":144,"byteLength":12})";
     accessors += R"({"bufferView":3,"componentType":5123,"count":6,"type":"SCALAR"})";
@@ -160,6 +162,45 @@ void appendRecord(const fs::path& file, const std::string& line) {
     while (std::getline(in, l)) rest += l + "\n";
     in.close();
     std::ofstream(file, std::ios::binary) << std::stoi(count) + 1 << "\n" << rest << line << "\n";
+}
+
+// The same board, not turned: the camera up the road sees its back. A
+// double-sided board shows it, mirrored as a sign seen from behind is; a
+// one-sided one is culled and the town shows through.
+TEST(RenderedScene, DoubleSidedModelIsSeenFromBehind) {
+    for (const bool doubleSided : {true, false}) {
+        SCOPED_TRACE(doubleSided ? "double-sided" : "one-sided");
+        const DataFolderWithout data({});
+        writeSignBoard(data.path() / "objets/city", doubleSided);
+        appendRecord(data.path() / "maps/city.ldo", "11,objets/city/sign.gltf,15,24,1,");
+        appendRecord(data.path() / "maps/city.map", "11,0,0,-60,0,");
+        ScopedWorkingDirectory cwd(data.path());
+        std::string error;
+        ScriptedRunOptions options;
+        options.script = *InputScript::parse("0 F3\n", error);
+        options.frames = 1;
+        Frame frame;
+        Vector3 top, left, right;
+        options.afterFrame = [&](int, float) {
+            frame = grabFrame(doubleSided ? "gltf-sign-behind" : "");
+            top = project(Vector3(8, 13, -60));
+            left = project(Vector3(9, 3, -60));    // the board's own right
+            right = project(Vector3(-9, 3, -60));  // and its own left
+        };
+        runScripted(options);
+        ASSERT_EQ(frame.width, 800);
+        auto colourAt = [&](const Vector3& p) {
+            const std::uint8_t* c = frame.at(static_cast<int>(p.x), static_cast<int>(p.y));
+            return std::vector<int>{c[0], c[1], c[2]};
+        };
+        const std::vector<int> red = colourAt(top), green = colourAt(left), blue = colourAt(right);
+        const bool isRed = red[0] > 200 && red[1] < 60 && red[2] < 60;
+        const bool isGreen = green[1] > 200 && green[0] < 60 && green[2] < 60;
+        const bool isBlue = blue[2] > 200 && blue[0] < 60 && blue[1] < 60;
+        EXPECT_EQ(isRed, doubleSided) << red[0] << "," << red[1] << "," << red[2];
+        EXPECT_EQ(isGreen, doubleSided) << green[0] << "," << green[1] << "," << green[2];
+        EXPECT_EQ(isBlue, doubleSided) << blue[0] << "," << blue[1] << "," << blue[2];
+    }
 }
 
 TEST(RenderedScene, GltfModelStandsUprightTheRightWayRound) {

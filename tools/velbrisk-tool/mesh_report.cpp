@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <sstream>
 
+#include "gfx/gltf/gltf_reader.h"
 #include "gfx/math/decimal_text.h"
 
 namespace {
@@ -46,6 +47,33 @@ std::string vectorText(const Vector3& v) {
     return text;
 }
 
+const char* alphaModeName(AlphaMode mode) {
+    switch (mode) {
+        case AlphaMode::Mask:
+            return "MASK";
+        case AlphaMode::Blend:
+            return "BLEND";
+        case AlphaMode::Opaque:
+            break;
+    }
+    return "OPAQUE";
+}
+
+// How the game draws a material's alpha, in words: BLEND is not drawn as
+// the file asks, and the report says so.
+std::string alphaText(const MeshMaterial& m) {
+    switch (m.alphaMode) {
+        case AlphaMode::Mask:
+            return "MASK, cut out below " + numberText(m.alphaCutoff);
+        case AlphaMode::Blend:
+            return "BLEND, drawn as MASK at " + numberText(m.alphaCutoff) +
+                   " (the game draws nothing see-through)";
+        case AlphaMode::Opaque:
+            break;
+    }
+    return "OPAQUE";
+}
+
 }  // namespace
 
 nlohmann::ordered_json meshReportJson(const std::string& file, const MeshReadResult& result) {
@@ -56,7 +84,10 @@ nlohmann::ordered_json meshReportJson(const std::string& file, const MeshReadRes
         return report;
     }
     const MeshData& mesh = result.mesh;
+    // What only glTF has is reported for glTF only: .x reports stay as they were.
+    const bool gltf = isGltfFileName(file);
     report["vertices"] = mesh.vertices.size();
+    if (gltf) report["vertexColors"] = mesh.hasColors;
     report["faces"] = mesh.indices.size() / 3;
     report["bounds"] = {{"min", vector(mesh.boundsMin)}, {"max", vector(mesh.boundsMax)}};
     nlohmann::ordered_json subsets = nlohmann::ordered_json::array();
@@ -75,6 +106,15 @@ nlohmann::ordered_json meshReportJson(const std::string& file, const MeshReadRes
         // glTF can carry its pictures inside the file; .x reports stay as they were.
         const auto embedded = mesh.materials[i].embeddedTexture.size();
         if (embedded > 0) subset["embeddedTextureBytes"] = embedded;
+        if (gltf) {
+            const MeshMaterial& material = mesh.materials[i];
+            subset["doubleSided"] = material.doubleSided;
+            subset["alphaMode"] = alphaModeName(material.alphaMode);
+            if (material.alphaMode != AlphaMode::Opaque) {
+                subset["alphaCutoff"] = number(material.alphaCutoff);
+                subset["drawnAs"] = "MASK";
+            }
+        }
         subsets.push_back(std::move(subset));
     }
     report["subsets"] = std::move(subsets);
@@ -93,6 +133,9 @@ std::string meshReportText(const std::string& file, const MeshReadResult& result
         << "  faces:    " << mesh.indices.size() / 3 << " triangles\n"
         << "  bounds:   " << vectorText(mesh.boundsMin) << " to " << vectorText(mesh.boundsMax)
         << '\n'
+        << (isGltfFileName(file) && mesh.hasColors
+                ? "  colours:  per vertex, multiplying each material's base colour\n"
+                : "")
         << "  subsets:  " << mesh.subsets.size()
         << (mesh.subsets.empty() ? " (no material list: the game draws nothing)" : "") << '\n';
     for (std::size_t i = 0; i < mesh.subsets.size(); ++i) {
@@ -109,6 +152,10 @@ std::string meshReportText(const std::string& file, const MeshReadResult& result
             << "    texture  " << (texture ? "\"" + *texture + "\"" : std::string("none")) << '\n';
         const auto embedded = mesh.materials[i].embeddedTexture.size();
         if (embedded > 0) out << "    embedded image of " << embedded << " bytes\n";
+        if (isGltfFileName(file)) {
+            out << "    sides    " << (mesh.materials[i].doubleSided ? "both" : "front only") << '\n'
+                << "    alpha    " << alphaText(mesh.materials[i]) << '\n';
+        }
     }
     return out.str();
 }

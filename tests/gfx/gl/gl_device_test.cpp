@@ -471,3 +471,83 @@ TEST_F(GlDeviceTest, RenderScaleFollowsTheWindowAndScaleOneIsExact) {
     EXPECT_TRUE(straight == presented(true));
     EXPECT_FALSE(straight == std::get<0>(before));
 }
+
+namespace {
+
+// A two-sided material draws the face turned away too, and lights it as the
+// side it is: seen from behind, a square whose front faces away from the
+// light shows its lit back.
+TEST_F(GlDeviceTest, TwoSidedFacesDrawFromBehindLitAsTheirOwnSide) {
+    gameLight();
+    const Vector3 awayFromLight(-kTowardLight.x, -kTowardLight.y, -kTowardLight.z);
+    MeshData behind = square(0.5f, awayFromLight, false);  // its back is what the eye sees
+    draw(behind, flat(0.3f, 0.2f, 0.1f));
+    expectColor(centre(), 200, 200, 200);  // one-sided: culled
+    behind.materials[0].doubleSided = true;
+    draw(behind, flat(0.3f, 0.2f, 0.1f));
+    expectColor(centre(), 255 * 0.6, 255 * (0.2 + 0.17), 255 * (0.1 + 0.085));
+    // The front of a two-sided square is lit as before, and its back in shade.
+    MeshData front = square(0.5f, kTowardLight, true);
+    front.materials[0].doubleSided = true;
+    draw(front, flat(0.3f, 0.2f, 0.1f));
+    expectColor(centre(), 255 * 0.6, 255 * (0.2 + 0.17), 255 * (0.1 + 0.085));
+    MeshData shadedBack = square(0.5f, kTowardLight, false);
+    shadedBack.materials[0].doubleSided = true;
+    draw(shadedBack, flat(0.3f, 0.2f, 0.1f));
+    expectColor(centre(), 255 * 0.3, 255 * 0.2, 255 * 0.1);
+    // A one-sided draw after them culls again.
+    device->clear(0xFFC8C8C8u, 1.0f, 0);
+    draw(square(0.5f, kTowardLight, false), flat(0.3f, 0.2f, 0.1f));
+    expectColor(centre(), 200, 200, 200);
+}
+
+// A cut-out keeps what reaches its cutoff (texture alpha times the
+// material's) and shows what lies behind the rest; without one, alpha
+// changes nothing, as it always did.
+TEST_F(GlDeviceTest, CutOutLeavesOutWhatIsBelowItsCutoff) {
+    gameLight();
+    ImageData quarter;
+    quarter.width = quarter.height = 2;
+    for (int i = 0; i < 4; ++i) quarter.rgba.insert(quarter.rgba.end(), {255, 255, 255, 64});
+    Texture* texture = device->createTexture(quarter);
+    ASSERT_NE(texture, nullptr);
+    const struct {
+        const char* name;
+        float cutoff;
+        float materialAlpha;
+        bool drawn;
+    } cases[] = {
+        {"opaque", 0, 1, true},
+        {"cut-out below the texture's alpha", 0.2f, 1, true},
+        {"cut-out above it", 0.5f, 1, false},
+        {"the material's alpha counts too", 0.2f, 0.5f, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        device->clear(0xFFC8C8C8u, 1.0f, 0);
+        MeshData leaf = square(0.5f, kTowardLight);
+        leaf.materials[0].alphaCutoff = c.cutoff;
+        Material m = flat(0.3f, 0.2f, 0.1f);
+        m.diffuse.a = c.materialAlpha;
+        draw(leaf, m, texture);
+        if (c.drawn) {
+            expectColor(centre(), 255 * 0.6, 255 * (0.2 + 0.17), 255 * (0.1 + 0.085));
+        } else {
+            expectColor(centre(), 200, 200, 200);
+        }
+    }
+}
+
+// Vertex colours that tint the material (glTF's) multiply its diffuse and
+// ambient colours; the .x files' stand in for the diffuse alone.
+TEST_F(GlDeviceTest, TintingVertexColoursMultiplyTheMaterial) {
+    gameLight();
+    MeshData painted = square(0.5f, kTowardLight);
+    for (MeshVertex& v : painted.vertices) v.color = 0xFF00FF80u;  // green, half blue
+    painted.hasColors = painted.colorsTintMaterial = true;
+    draw(painted, flat(0.3f, 0.2f, 0.1f));
+    const double b = 128 / 255.0;
+    expectColor(centre(), 0, 255 * (0.2 + 0.17), 255 * (0.1 + 0.085) * b);
+}
+
+}  // namespace

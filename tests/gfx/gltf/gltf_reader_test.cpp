@@ -172,6 +172,134 @@ TEST(GltfReader, RefusalsNameWhatTheModelUses) {
     }
 }
 
+// A second buffer of `bytes`, one view over all of it, and an accessor on
+// that view; returns the accessor's index.
+int addAccessor(json& m, const std::vector<std::uint8_t>& bytes, int componentType, int count,
+                const char* type, bool normalized = false) {
+    m["buffers"].push_back({{"byteLength", bytes.size()},
+                            {"uri", "data:application/octet-stream;base64," + base64(bytes)}});
+    m["bufferViews"].push_back(
+        {{"buffer", m["buffers"].size() - 1}, {"byteOffset", 0}, {"byteLength", bytes.size()}});
+    json a = {{"bufferView", m["bufferViews"].size() - 1},
+              {"componentType", componentType},
+              {"count", count},
+              {"type", type}};
+    if (normalized) a["normalized"] = true;
+    m["accessors"].push_back(a);
+    return int(m["accessors"].size()) - 1;
+}
+
+template <typename T>
+std::vector<std::uint8_t> bytesOf(std::initializer_list<T> values) {
+    std::vector<std::uint8_t> out(values.size() * sizeof(T));
+    std::memcpy(out.data(), values.begin(), out.size());
+    return out;
+}
+
+// What Blender's default material writes, cut-outs and see-through ones.
+TEST(GltfReader, MaterialsSayWhichSidesAndWhichAlphaAreDrawn) {
+    const struct {
+        const char* name;
+        json material;
+        bool doubleSided;
+        AlphaMode mode;
+        float cutoff;
+    } cases[] = {
+        {"default", json::object(), false, AlphaMode::Opaque, 0},
+        {"both sides", {{"doubleSided", true}}, true, AlphaMode::Opaque, 0},
+        {"cut-out, default cutoff", {{"alphaMode", "MASK"}}, false, AlphaMode::Mask, 0.5f},
+        {"cut-out", {{"alphaMode", "MASK"}, {"alphaCutoff", 0.25}}, false, AlphaMode::Mask, 0.25f},
+        {"see-through", {{"alphaMode", "BLEND"}, {"alphaCutoff", 0.9}}, false, AlphaMode::Blend, 0.5f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        json m = triangleModel();
+        m["materials"][0] = c.material;
+        const MeshReadResult r = read(m);
+        ASSERT_TRUE(r.ok) << r.error;
+        const MeshMaterial& got = r.mesh.materials.at(0);
+        EXPECT_EQ(got.doubleSided, c.doubleSided);
+        EXPECT_EQ(got.alphaMode, c.mode);
+        EXPECT_FLOAT_EQ(got.alphaCutoff, c.cutoff);
+    }
+}
+
+// Vertex paint: RGB floats or RGBA normalised bytes, each vertex's colour
+// kept to tint the base colour.
+TEST(GltfReader, VertexColoursTintTheBaseColour) {
+    json floats = triangleModel();
+    floats["meshes"][0]["primitives"][0]["attributes"]["COLOR_0"] =
+        addAccessor(floats, bytesOf<float>({1, 0, 0, 0, 1, 0, 0, 0, 0.5f}), 5126, 3, "VEC3");
+    json bytes = triangleModel();
+    bytes["meshes"][0]["primitives"][0]["attributes"]["COLOR_0"] = addAccessor(
+        bytes, bytesOf<std::uint8_t>({255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 128, 64}), 5121, 3,
+        "VEC4", true);
+    for (const json* m : {&floats, &bytes}) {
+        const MeshReadResult r = read(*m);
+        ASSERT_TRUE(r.ok) << r.error;
+        EXPECT_TRUE(r.mesh.hasColors);
+        EXPECT_TRUE(r.mesh.colorsTintMaterial);
+        ASSERT_EQ(r.mesh.vertices.size(), 3u);
+        EXPECT_EQ(r.mesh.vertices[0].color, 0xFFFF0000u);
+        EXPECT_EQ(r.mesh.vertices[1].color, 0xFF00FF00u);
+        EXPECT_EQ(r.mesh.vertices[2].color & 0x00FFFFFFu, 0x00000080u);
+        // The base colour itself stays the material's.
+        EXPECT_EQ(r.mesh.materials[0].material.diffuse, (ColorValue{0.25f, 0.5f, 0.75f, 1}));
+    }
+    EXPECT_EQ(read(bytes).mesh.vertices[2].color >> 24, 64u);
+    EXPECT_FALSE(read(triangleModel()).mesh.hasColors);
+}
+
+// A sparse accessor: its values replace the elements it names, over the
+// dense data or over zeros when it has no buffer view.
+TEST(GltfReader, SparseValuesReplaceTheElementsTheyName) {
+    auto sparse = [](json& m, int accessor, std::vector<std::uint8_t> indices,
+                     std::vector<std::uint8_t> values, int count) {
+        const int i = addAccessor(m, indices, 5121, 1, "SCALAR");
+        const int v = addAccessor(m, values, 5126, 1, "SCALAR");
+        m["accessors"][accessor]["sparse"] = {
+            {"count", count},
+            {"indices", {{"bufferView", m["accessors"][i]["bufferView"]}, {"componentType", 5121}}},
+            {"values", {{"bufferView", m["accessors"][v]["bufferView"]}}}};
+    };
+    json over = triangleModel();
+    sparse(over, 0, {2}, bytesOf<float>({0, 4, 1}), 1);  // the top corner raised to y 4
+    MeshReadResult r = read(over);
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_FLOAT_EQ(r.mesh.boundsMax.y, 9.0f);
+
+    json zeros = triangleModel();
+    zeros["accessors"][0].erase("bufferView");
+    sparse(zeros, 0, {1, 2}, bytesOf<float>({1, 0, 1, 0, 2, 1}), 2);
+    r = read(zeros);
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_FLOAT_EQ(r.mesh.boundsMax.y, 7.0f);
+    EXPECT_FLOAT_EQ(r.mesh.boundsMax.x, 1.0f);
+
+    const struct {
+        const char* name;
+        std::vector<std::uint8_t> indices;
+        int count;
+        const char* mentions;
+    } faults[] = {
+        {"index past the elements", {3}, 1, "outside the 3 elements"},
+        {"more values than the view holds", {0, 1}, 2, "runs past the end"},
+        {"more than the accessor", {0}, 4, "outside 1..3"},
+    };
+    for (const auto& f : faults) {
+        json m = triangleModel();
+        sparse(m, 0, f.indices, bytesOf<float>({0, 0, 0}), f.count);
+        const MeshReadResult bad = read(m);
+        EXPECT_FALSE(bad.ok) << f.name;
+        EXPECT_NE(bad.error.find(f.mentions), std::string::npos) << f.name << ": " << bad.error;
+    }
+    json huge = triangleModel();
+    huge["accessors"][0].erase("bufferView");
+    huge["accessors"][0]["count"] = 1 << 30;
+    sparse(huge, 0, {0}, bytesOf<float>({0, 0, 0}), 1);
+    EXPECT_NE(read(huge).error.find("no buffer view behind them"), std::string::npos);
+}
+
 TEST(GltfReader, FileNamesAreRecognisedInAnyCase) {
     for (const char* name : {"a.gltf", "B.GLB", "dir.x/house.Gltf"}) EXPECT_TRUE(isGltfFileName(name));
     for (const char* name : {"a.x", "gltf", "a.gltf.x", "a.glbx"}) EXPECT_FALSE(isGltfFileName(name));
