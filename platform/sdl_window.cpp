@@ -11,6 +11,52 @@ struct SdlWindow::State {
     SDL_GLContext context = nullptr;
 };
 
+namespace {
+
+// On X11, a window the frame is to be drawn straight into
+// (VELBRISK_DRAW_STRAIGHT=1, which the GL device reads too) gets its context
+// through EGL rather than GLX: EGL takes a config whose sizes match the asked
+// ones exactly where there is one, while GLX takes the deepest depth buffer
+// on offer, and only exactly 16 bits of depth resolve near surfaces as the
+// offscreen picture does. Every other window keeps GLX: its frames are drawn
+// offscreen and copied anyway, and Mesa's software EGL sends each frame to
+// the X server through the socket where GLX shares memory with it (about
+// 10 % more a 1920x1080 frame). SDL reads the hint when it loads the GL
+// library for a window, so it is set before video starts and before each
+// window; the environment variable of the same name still wins. Wayland
+// goes through EGL anyway.
+bool straightDrawingAsked() {
+    const char* straight = SDL_getenv("VELBRISK_DRAW_STRAIGHT");
+    return straight && SDL_strcmp(straight, "1") == 0;
+}
+
+void chooseGlInterface() {
+    SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, straightDrawingAsked() ? "1" : "0");
+}
+
+// The window's buffers: 16-bit depth, no stencil, and for drawing straight
+// into them 8 bits a colour channel with alpha (it marks the pixels drawn so
+// far). Alpha is asked for only then: a window with alpha may be shown
+// see-through by a compositor where it is 0, and the offscreen picture's
+// copy brings its alpha along. `withAlpha` false also serves a system
+// without such a config; the device then draws offscreen and says why.
+void askForFrameBuffers(bool withAlpha) {
+    SDL_GL_ResetAttributes();  // what an earlier window asked for goes
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
+    if (!withAlpha) return;
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+}
+
+}  // namespace
+
 SdlWindow::SdlWindow() : state_(std::make_unique<State>()) {}
 
 SdlWindow::~SdlWindow() {
@@ -20,14 +66,7 @@ SdlWindow::~SdlWindow() {
 bool SdlWindow::initVideo(bool offscreen) {
     if (SDL_WasInit(SDL_INIT_VIDEO) != 0) return true;
     if (offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-    // On X11, make the window's context through EGL rather than GLX: EGL
-    // takes a config whose sizes match the asked ones exactly where there is
-    // one (GLX takes the deepest depth buffer on offer), and only a window
-    // with exactly 16 bits of depth can be drawn into straight (the picture
-    // must resolve near surfaces as the offscreen buffer does). The
-    // environment variable of the same name still wins, for a driver whose
-    // EGL misbehaves. Wayland goes through EGL anyway.
-    SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+    chooseGlInterface();
     // The picture's alpha only marks drawn pixels; the window stays opaque.
     SDL_SetHint(SDL_HINT_VIDEO_EGL_ALLOW_TRANSPARENCY, "0");
     // Keep SDL from turning Ctrl+C or a window close into anything but an event.
@@ -39,31 +78,11 @@ bool SdlWindow::initVideo(bool offscreen) {
     return true;
 }
 
-namespace {
-
-// The buffers the device can draw into straight: 8 bits a colour channel,
-// alpha included (it marks the pixels drawn so far), 16-bit depth, no
-// stencil. `withAlpha` false asks for none, for a system without such a
-// config; the device then draws offscreen and says why.
-void askForFrameBuffers(bool withAlpha) {
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, withAlpha ? 8 : 0);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
-    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
-}
-
-}  // namespace
-
 bool SdlWindow::create(const char* title, int x, int y, int outerWidth, int outerHeight,
                        bool visible) {
     destroy();
-    askForFrameBuffers(true);
+    chooseGlInterface();
+    askForFrameBuffers(straightDrawingAsked());
     // Sizeable and maximisable; the device stretches its picture to fit.
     Uint32 flags =
         SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | (visible ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN);

@@ -437,45 +437,38 @@ AttachmentSizes defaultFramebufferSizes() {
 
 }  // namespace
 
-// The frame can go straight into the window only where its buffers are the
-// offscreen picture's: 8 bits a channel with alpha (the held-back background
-// keeps to pixels whose alpha is still the clear's 0) and 16-bit depth (a
-// finer depth buffer resolves near surfaces differently), one sample a
-// pixel. Even then the picture is not always the same: Mesa keeps a
-// window's rows top first and an offscreen buffer's bottom first, and
-// rasterizes each in the order its rows are kept, so triangle edges and
-// interpolated texels land differently in a few pixels of a frame (about one
-// in a thousand). So the window is drawn into straight only when asked
-// (VELBRISK_DRAW_STRAIGHT=1): faster, but not the offscreen picture to the
-// pixel. Otherwise the frame is drawn offscreen and copied; why is said once.
+// Whether this frame goes straight into the window's own buffers: only when
+// asked (VELBRISK_DRAW_STRAIGHT=1; the window is then made through EGL) and
+// only where those buffers are the offscreen picture's kind: 8 bits a
+// channel with alpha (the held-back background keeps to pixels whose alpha
+// is still the clear's 0), 16-bit depth (a finer depth buffer resolves near
+// surfaces differently), one sample a pixel. Even then the picture is not
+// quite the offscreen one: Mesa keeps a window's rows top first and an
+// offscreen buffer's bottom first, and rasterizes each in the order its rows
+// are kept, so triangle edges and interpolated texels land differently in
+// about one pixel in a thousand. Hence the offscreen picture, copied, stays
+// the default: replays, screenshots and the window all show one picture.
+// Asked for but not to be had, the frame goes offscreen, and why is said once.
 bool GlDevice::drawStraightIntoWindow() {
+    const char* asked = std::getenv("VELBRISK_DRAW_STRAIGHT");
+    if (!asked || std::strcmp(asked, "1") != 0) return false;
     const AttachmentSizes s = defaultFramebufferSizes();
     GLint sampleBuffers = 0;
     glGetIntegerv(GL_SAMPLE_BUFFERS, &sampleBuffers);
     for (int i = 0; i < 8 && glGetError() != GL_NO_ERROR; ++i) continue;
     const bool exact = s.red == 8 && s.green == 8 && s.blue == 8 && s.alpha == 8 &&
                        s.normalized && s.depth == 16 && sampleBuffers == 0;
-    const char* asked = std::getenv("VELBRISK_DRAW_STRAIGHT");
-    const bool straight = exact && asked && std::strcmp(asked, "1") == 0;
     static bool told = false;
-    if (!straight && !told) {
+    if (!exact && !told) {
         told = true;
-        if (!exact) {
-            std::fprintf(stderr,
-                         "OpenGL: drawing offscreen and copying each frame onto the window: its "
-                         "buffers have R%d G%d B%d A%d%s, %d-bit depth, %d-bit stencil%s; drawing "
-                         "straight into it needs RGBA 8-8-8-8 with exactly 16-bit depth\n",
-                         s.red, s.green, s.blue, s.alpha, s.normalized ? "" : " (floating point)",
-                         s.depth, s.stencil, sampleBuffers ? ", multisampled" : "");
-        } else {
-            std::fprintf(stderr,
-                         "OpenGL: drawing offscreen and copying each frame onto the window: the "
-                         "window's buffers fit (RGBA 8-8-8-8, 16-bit depth), but a driver may "
-                         "rasterize into them a few pixels differently; "
-                         "VELBRISK_DRAW_STRAIGHT=1 draws straight into the window\n");
-        }
+        std::fprintf(stderr,
+                     "OpenGL: drawing offscreen and copying each frame onto the window: its "
+                     "buffers have R%d G%d B%d A%d%s, %d-bit depth, %d-bit stencil%s; drawing "
+                     "straight into it needs RGBA 8-8-8-8 with exactly 16-bit depth\n",
+                     s.red, s.green, s.blue, s.alpha, s.normalized ? "" : " (floating point)",
+                     s.depth, s.stencil, sampleBuffers ? ", multisampled" : "");
     }
-    return straight;
+    return exact;
 }
 
 namespace {

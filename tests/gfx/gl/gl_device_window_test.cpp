@@ -13,8 +13,9 @@
 // (the test script starts a private one): the window's own buffers have
 // whatever depth precision the server gives them, and its back buffer is
 // undefined after a swap. Each test runs on both ways to the window: drawn
-// offscreen and copied, and drawn straight into the window's own buffers
-// (asked for; the window gets exactly 16-bit depth through EGL).
+// offscreen and copied (the window made through GLX, its depth buffer
+// deeper), and drawn straight into the window's own buffers (asked for: the
+// window is made through EGL, with exactly 16-bit depth).
 
 namespace {
 
@@ -26,12 +27,13 @@ class GlWindowTest : public ::testing::TestWithParam<Path> {
   protected:
     void SetUp() override {
         if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display to open a window on";
-        window = std::make_unique<TestWindow>(TestWindow::Surface::OnDisplay);
-        ASSERT_TRUE(window->ok()) << "no GL window on the display";
+        // Asked for before the window, which it makes through EGL.
         if (GetParam() == Path::Straight)
             setenv("VELBRISK_DRAW_STRAIGHT", "1", 1);
         else
             unsetenv("VELBRISK_DRAW_STRAIGHT");
+        window = std::make_unique<TestWindow>(TestWindow::Surface::OnDisplay);
+        ASSERT_TRUE(window->ok()) << "no GL window on the display";
         device = std::make_unique<GlDevice>(*window);
         unsetenv("VELBRISK_DRAW_STRAIGHT");
         ASSERT_TRUE(device->ok());
