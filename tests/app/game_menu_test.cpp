@@ -157,6 +157,45 @@ TEST(GameMenu, ThePauseHoldsTheCarAndTheDriveGoesOnAsIfThereWasNone) {
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 71) << "a header, a line a frame";
 }
 
+// The mouse look's settings act on the live game, behind the recorder's tap:
+// a recording holds the motion as the game took it, so its replay, which
+// reads no settings, turns the view just as the live game did.
+TEST(GameMenu, MouseLookSettingsTurnTheLiveViewAndItsRecordingReplaysThem) {
+    ScopedWorkingDirectory cwd(VELBRISK_DATA_DIR);
+    TempFolder tmp;
+    const std::string recording = (tmp.path() / "look.txt").string();
+    const char* script = "1-20 my=3 mx=2\n";
+    auto look = [&](const Controls& controls, const char* text, const char* recordTo) {
+        std::string error;
+        ScriptedRunOptions options;
+        options.script = *InputScript::parse(text, error);
+        options.frames = 24;
+        options.graphics = GraphicsKind::Null;
+        options.controls = controls;
+        std::FILE* out = recordTo ? std::fopen(recordTo, "wb") : nullptr;
+        DriveRecorder recorder(out);
+        if (out) options.observers.push_back(&recorder);
+        Vector3 turned;
+        options.afterFrame = [&](int, float) { turned = g_walker.getRotation(); };
+        runScripted(options);
+        recorder.close();
+        return turned;
+    };
+    Controls plain = Controls::forReplay();
+    plain.lookAdjustable = true;  // as the game has it: the same look at 1
+    const Vector3 usual = look(plain, script, nullptr);
+    Controls mine = plain;
+    mine.invertMouseLook = true;
+    mine.settingsSensitivity = 2;
+    const Vector3 live = look(mine, script, recording.c_str());
+    ASSERT_NE(usual.x, 0.0f);
+    ASSERT_NE(usual.y, 0.0f);
+    EXPECT_FLOAT_EQ(live.x, -2 * usual.x) << "up and down turned round, twice as fast";
+    EXPECT_FLOAT_EQ(live.y, 2 * usual.y) << "left and right twice as fast";
+    const Vector3 replayed = look(Controls::forReplay(), readAll(recording).c_str(), nullptr);
+    EXPECT_EQ(replayed, live);
+}
+
 TEST(GameMenu, EscapeStillQuitsFromTheOpenMenu) {
     ScopedWorkingDirectory cwd(VELBRISK_DATA_DIR);
     GameMenu menu(GameMenu::Setup{}, nullptr, nullptr);
