@@ -4,22 +4,21 @@
 #include <optional>
 #include <string>
 
-// What the player can ask of the game on its command line. To add an
-// option, add its field here and one add_option line in command_line.cpp.
-struct GameCommandLine {
+#include "app/run_options.h"
+
+// What the player can ask of the game on its command line: how the run
+// shows and steps (--size WxH, --fullscreen, --vsync on|off, --render-scale,
+// --fixed-step: the RunOptions the game starts with), and the rest here. To
+// add an option, add its field here (or to RunOptions, when the replay tool
+// takes it too) and one add_option line in command_line.cpp.
+struct GameCommandLine : RunOptions {
     std::string recordPath;     // --record: write the drive as a replay script
     std::string telemetryPath;  // --telemetry: one CSV row per frame
     std::string dataFolder;     // --data: play from this folder, not the found one
     bool muted = false;         // --mute: start with the sound off
     int volumePercent = 100;    // --volume: master volume
-    int windowWidth = 800;      // --size WxH: the window's size in pixels
-    int windowHeight = 600;
-    bool fullscreen = false;    // --fullscreen: start in borderless fullscreen
-    bool vsync = true;          // --vsync on|off: wait for the display's refresh
-    float renderScale = 1.0f;   // --render-scale: the scene's pixels per window pixel
     bool showControls = false;  // --controls: print the bindings in force and end
     bool watch = false;         // --watch: reload the city when its files change
-    bool fixedStep = false;     // --fixed-step: fixed 1/60 s steps, not the frame's time
 };
 
 struct ParsedCommandLine {

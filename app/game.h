@@ -7,6 +7,7 @@
 
 #include "app/city_reload_trigger.h"
 #include "app/frame_observer.h"
+#include "app/run_options.h"
 #include "gfx/graphics.h"
 
 class GameMenu;
@@ -15,7 +16,7 @@ struct Controls;
 
 // How one run of the game is put together. The game itself uses the
 // defaults; tests and the replay tool swap the graphics and add observers.
-struct GameOptions {
+struct GameOptions : RunOptions {
     GraphicsKind graphics = GraphicsKind::OpenGL;
     // When set, makes the graphics object instead of `graphics` (tests use it
     // to make start-up fail or to watch the order of release).
@@ -23,25 +24,8 @@ struct GameOptions {
     // Called at the fixed points of the run (see FrameObserver); the caller
     // keeps them alive until runGame returns.
     FrameObservers observers;
-    // The window's size in pixels; the picture is drawn at whatever size the
-    // window has, this is only where it starts.
-    int windowWidth = 800;
-    int windowHeight = 600;
-    // Borderless fullscreen from the start (the window size above is where
-    // leaving it goes back to).
-    bool fullscreen = false;
-    // Wait for the display's refresh at each present: no tearing, and no
-    // core spinning for frames nobody sees. Scripted runs never wait.
-    bool vsync = true;
-    // The scene's pixels per window pixel in each direction, 0.25 to 1.
-    float renderScale = 1.0f;
     // The player's keys and pad; the defaults when null.
     const Controls* controls = nullptr;
-    // Steps of exactly 1/60 s from an accumulator instead of one step of the
-    // measured frame time a frame, with the simulation's portable maths: the
-    // same drive then gives the same numbers at any frame rate and on any C
-    // library (see FixedStepFrames).
-    bool fixedStep = false;
     // The game reloads its city on F9 and, when asked, by itself; replays
     // and tests leave both off.
     CityReloadOptions cityReload;

@@ -94,15 +94,10 @@ int main(int argc, char** argv) {
     Outputs outputs;
     GameOptions options;
     options.controls = &controls;
-    options.windowWidth = parsed.options.windowWidth;
-    options.windowHeight = parsed.options.windowHeight;
+    static_cast<RunOptions&>(options) = parsed.options;
     options.cityReload = {true, parsed.options.watch};
     options.togglesOncePerPress = true;
     options.startUpReport = stderr;
-    options.fullscreen = parsed.options.fullscreen;
-    options.vsync = parsed.options.vsync;
-    options.renderScale = parsed.options.renderScale;
-    options.fixedStep = parsed.options.fixedStep;
     if (!recordPath.empty()) {
         std::FILE* f = openOutput(recordPath.c_str(), "recording");
         if (!f) return 1;

@@ -97,12 +97,9 @@ ScriptedRunResult runScripted(const ScriptedRunOptions& options) {
     game.graphics = options.graphics;
     game.makeGraphics = options.makeGraphics;
     game.controls = &options.controls;
-    game.windowWidth = options.windowWidth;
-    game.windowHeight = options.windowHeight;
+    static_cast<RunOptions&>(game) = options;
     // Replays and benchmarks run flat out: a frame never waits for the display.
     game.vsync = false;
-    game.renderScale = options.renderScale;
-    game.fixedStep = options.fixedStep;
     FrameTimer timer(result, start);
     CallbackObserver callbacks(options, platform);
     addObserver(game, timer.stop());

@@ -15,19 +15,17 @@
 // scripted platform: scripted frame times, keys, mouse events and pad, captured
 // message boxes, an offscreen GL context (or none). Tests and the replay tool
 // are built on it.
-struct ScriptedRunOptions {
+// Its RunOptions are the run's (vsync aside: a scripted run never waits).
+struct ScriptedRunOptions : RunOptions {
     InputScript script;
     int frames = 1;
     float frameTime = 1.0f / 60.0f;
-    // Fixed 1/60 s steps (see FixedStepFrames): `frames` and the script's
-    // frame numbers then count steps, and `frameTime` is the drawn frames'
-    // time. Running N steps with no drawing at all: fixedStep, frames = N,
+    // With fixedStep (see FixedStepFrames), `frames` and the script's frame
+    // numbers count steps, and `frameTime` is the drawn frames' time.
+    // Running N steps with no drawing at all: fixedStep, frames = N,
     // graphics = GraphicsKind::Null.
-    bool fixedStep = false;
     GraphicsKind graphics = GraphicsKind::OpenGL;
     bool visibleWindow = false;
-    int windowWidth = 800, windowHeight = 600;
-    float renderScale = 1.0f;  // the scene's pixels per window pixel, 0.25 to 1
     bool echoBoxes = false;
     std::set<std::string> failingInputSteps;
     bool failWindow = false;

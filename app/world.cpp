@@ -97,7 +97,10 @@ void World::placeParkedCars() {
 }
 
 bool World::footprintClear(const CollisionBody& footprint) const {
-    if (!cityMap.footprintClearOfSolids(footprint)) return false;
+    return cityMap.footprintClearOfSolids(footprint) && footprintClearOfVehicles(footprint);
+}
+
+bool World::footprintClearOfVehicles(const CollisionBody& footprint) const {
     CollisionBody probe = footprint;
     updateCorners(probe);
     for (int i = 0; i < vehicleCount_; ++i) {

@@ -82,6 +82,8 @@ class World {
     // True when a footprint put there overlaps neither a solid entry nor
     // any further vehicle: a place the player's car can be set down.
     bool footprintClear(const CollisionBody& footprint) const;
+    // The same for the further vehicles alone.
+    bool footprintClearOfVehicles(const CollisionBody& footprint) const;
 
     void takeControls();
     // Observers hear afterCollision between the collision pass and the moves.

@@ -12,6 +12,7 @@
 #include "collision/contact_tests.h"
 #include "collision/solid_bodies.h"
 #include "map/map_files.h"
+#include "map/start_places.h"
 
 namespace {
 
@@ -226,6 +227,25 @@ TEST(CarsTouch, TheRescueKeepsClearOfAParkedCar) {
     for (int z = 100; z >= 0; z -= 2) plain.world->rescueTrail.note({Vector3(0, 2, float(z)), 0});
     rescueCar(*plain.world);
     EXPECT_EQ(plain.world->car.getPosition().z, 16.0f);
+}
+
+// Home goes back to the start place; a car pushed onto it keeps its place,
+// and the player's car is set down clear behind it.
+TEST(CarsTouch, BackToStartKeepsClearOfACarOnTheStartPlace) {
+    Rig rig;
+    World& w = *rig.world;
+    w.car = carAt(50, 50);
+    carBackToStart(w);
+    EXPECT_EQ(w.car.getPosition(), kCarStart.position);
+
+    w.car = carAt(50, 50);
+    w.addVehicle(carAt(1, -3));
+    carBackToStart(w);
+    CollisionBody probe = w.car;
+    EXPECT_TRUE(w.footprintClear(probe));
+    EXPECT_NEAR(w.car.getPosition().x, kCarStart.position.x, 1e-4f);
+    EXPECT_GT(w.car.getPosition().z, kCarStart.position.z) << "behind the start";
+    EXPECT_EQ(w.vehicle(0).car.getPosition(), Vector3(1, 2, -3));
 }
 
 }  // namespace

@@ -53,7 +53,7 @@ void addReplayCommand(CLI::App& tool, int& exitStatus) {
                     "Mix the game's sound frame by frame, as heard at the camera, into this "
                     "WAVE file (44.1 kHz mono)");
     cmd->add_option("--size", args.size, "Window size in pixels, WxH (default 800x600)");
-    cmd->add_option("--render-scale", args.renderScale,
+    cmd->add_option("--render-scale", args.renderScaleText,
                     "Draw the scene at this fraction of the window's pixels, stretched to the "
                     "window (0.25 to 1, default 1)");
     cmd->add_flag("--hud", args.hud,
@@ -119,7 +119,7 @@ int runReplay(const ReplayArgs& args) {
     }
 
     float renderScale = 1.0f;
-    if (!args.renderScale.empty() && !parseRenderScale(args.renderScale, renderScale)) {
+    if (!args.renderScaleText.empty() && !parseRenderScale(args.renderScaleText, renderScale)) {
         std::fprintf(stderr, "replay: --render-scale takes a number from 0.25 to 1\n");
         return 2;
     }

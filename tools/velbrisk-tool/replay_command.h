@@ -23,7 +23,7 @@ struct ReplayArgs {
     int warmup = 30;          // frames left out of the drawn-frame figures
     std::string sound;        // WAVE output of the game's sound, mixed in memory
     std::string size;         // WxH; empty: 800x600
-    std::string renderScale;  // 0.25 to 1; empty: 1
+    std::string renderScaleText;  // --render-scale as given, 0.25 to 1; empty: 1
     bool hud = false;         // draw the HUD and minimap, as the game does
     bool fixedStep = false;   // fixed 1/60 s steps (also when the script's header says so)
 };
