@@ -454,7 +454,10 @@ void GameMenu::drawTextPage(const char* title, const char* text) {
     const float line = ImGui::GetTextLineHeightWithSpacing();
     const float room = ImGui::GetContentRegionAvail().y - line * 2;
     if (ImGui::BeginChild("text", ImVec2(0, room > line ? room : line))) {
+        // A long path wraps rather than running off the window.
+        ImGui::PushTextWrapPos(0);
         ImGui::TextUnformatted(text);
+        ImGui::PopTextWrapPos();
         const int lines = static_cast<int>(ImGui::GetScrollMaxY() / line + 0.999f);
         model_.limitScroll(lines);
         ImGui::SetScrollY(static_cast<float>(model_.scroll()) * line);
