@@ -42,6 +42,9 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv, std::ostre
     app.add_flag("--fixed-step", o.fixedStep,
                  "Run the simulation in fixed 1/60 s steps: the same drive then gives the same "
                  "times at any frame rate and on any machine (a recording says so)");
+    app.add_option("--trial", o.trialRoute,
+                   "Run the time trial of this route (maps/routes/NAME.route), in fixed steps")
+        ->type_name("NAME");
     app.add_flag("--fullscreen", o.fullscreen,
                  "Start in borderless fullscreen (F11 or Alt+Enter switches back and forth)");
     app.add_option_function<std::string>(

@@ -19,6 +19,7 @@ struct GameCommandLine : RunOptions {
     int volumePercent = 100;    // --volume: master volume
     bool showControls = false;  // --controls: print the bindings in force and end
     bool watch = false;         // --watch: reload the city when its files change
+    std::string trialRoute;     // --trial NAME: a time trial of that route
 };
 
 struct ParsedCommandLine {

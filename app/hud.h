@@ -35,6 +35,8 @@ class Hud : public FrameObserver {
     // The speed in miles an hour instead of km/h (the player's setting).
     void showMph(bool mph) { mph_ = mph; }
     bool hasText() const { return font_.loaded(); }
+    // The baked font whose atlas the overlay holds, for other overlays' text.
+    const HudFont& font() const { return font_; }
     // What the last drawn frame showed, for tests: the shapes, the speed text
     // and where the minimap put its square.
     const OverlayBatch& lastBatch() const { return batch_; }

@@ -18,9 +18,12 @@
 #include "app/pad_rumble.h"
 #include "app/settings_file.h"
 #include "app/telemetry.h"
+#include "app/trial_hud.h"
+#include "app/trial_session.h"
 #include "app/user_folders.h"
 #include "audio/audio_output.h"
 #include "platform/sdl_platform.h"
+#include "trial/route_file.h"
 
 namespace {
 
@@ -98,10 +101,13 @@ int main(int argc, char** argv) {
     options.cityReload = {true, parsed.options.watch};
     options.togglesOncePerPress = true;
     options.startUpReport = stderr;
+    // A time trial always runs in fixed steps: its time is a count of them.
+    const bool trial = !parsed.options.trialRoute.empty();
+    options.fixedStep = parsed.options.fixedStep || trial;
     if (!recordPath.empty()) {
         std::FILE* f = openOutput(recordPath.c_str(), "recording");
         if (!f) return 1;
-        outputs.recorder = std::make_unique<DriveRecorder>(f, parsed.options.fixedStep);
+        outputs.recorder = std::make_unique<DriveRecorder>(f, options.fixedStep);
         options.observers.add(*outputs.recorder);
     }
     if (!telemetryPath.empty()) {
@@ -116,6 +122,26 @@ int main(int argc, char** argv) {
 
     if (!useDataFolder(chosenData)) {
         std::fprintf(stderr, "velbrisk: no data folder found (maps/ or objets/); give --data\n");
+    }
+    // The trial's route, and the best run kept for it checked against the
+    // city before the game starts.
+    Route route;
+    std::unique_ptr<TrialSession> trialSession;
+    if (trial) {
+        MapProblems problems;
+        if (!readRouteFile(parsed.options.trialRoute, route, &problems) || !route.playable()) {
+            for (const MapProblem& p : problems)
+                std::fprintf(stderr, "velbrisk: %s:%d: %s\n", p.file.c_str(), p.line,
+                             p.message.c_str());
+            std::fprintf(stderr, "velbrisk: the route '%s' cannot be run\n",
+                         parsed.options.trialRoute.c_str());
+            return 2;
+        }
+        const UserFolders places = userFolders();
+        trialSession = std::make_unique<TrialSession>(
+            route, loadTrialStanding(route, places.data.empty() ? std::filesystem::path()
+                                                                 : places.data / "records"));
+        options.observers.add(*trialSession);
     }
     // Under automated runs a blocking box would hang the run: send boxes to
     // standard error instead.
@@ -134,6 +160,11 @@ int main(int argc, char** argv) {
     hud->show(inForce.hud, inForce.minimap);
     hud->showMph(inForce.mph);
     options.observers.add(*hud);
+    std::unique_ptr<TrialHud> trialHud;
+    if (trialSession) {
+        trialHud = std::make_unique<TrialHud>(*trialSession, *hud);
+        options.observers.add(*trialHud);
+    }
     // Over the HUD, so after it.
     GameMenu::Setup menuSetup;
     menuSetup.inForce = inForce;

@@ -12,7 +12,7 @@ TrialRun::TrialRun(const Route& route, int countdownSteps, bool endAtFinish)
 
 void TrialRun::placeCar() {
     const Vector3 start(route_->startX, kCarStart.position.y, route_->startZ);
-    g_car.stopAt(start, route_->startYaw);
+    g_car.stopStill(start, route_->startYaw);
     // A rescue never takes the car back past the start of the run.
     g_rescueTrail.reset({start, route_->startYaw});
     lastX_ = route_->startX;

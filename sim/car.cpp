@@ -138,6 +138,12 @@ void Car::setBrake(float depth) {
 
 // The wheels keep their turn angle (only what they show); everything that
 // would move the car on the next step is cleared.
+void Car::stopStill(const Vector3& place, float yaw) {
+    stopAt(place, yaw);
+    for (float& spin : wheelSpin) spin = 0;
+    handbrakeOn = false;
+}
+
 void Car::stopAt(const Vector3& place, float yaw) {
     const Vector3 still(0, 0, 0);
     position = place;

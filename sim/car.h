@@ -46,6 +46,10 @@ class Car : public SceneObject {
     // Puts the car at rest at a place and heading: no motion, throttle,
     // steering or handbrake left over from before.
     void stopAt(const Vector3& place, float yaw);
+    // As stopAt, and the wheels stopped too: the car exactly as it stands
+    // before it has ever moved, so that what happens next depends on nothing
+    // before (a time trial's start).
+    void stopStill(const Vector3& place, float yaw);
 
     // A knock from another body: the car moves at `newVelocity` from now
     // on, as if it had been moving so through the last step (so the next

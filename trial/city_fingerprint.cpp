@@ -6,6 +6,7 @@
 #include "gfx/files/stored_file_name.h"
 #include "map/map_records.h"
 #include "map/map_files.h"
+#include "map/parked_cars.h"
 #include "map/start_places.h"
 #include "trial/route.h"
 #include "gfx/files/small_file.h"
@@ -66,7 +67,7 @@ void hashStart(Hash& hash, const StartPlace& place) {
 
 std::uint64_t cityFingerprint(std::string_view routeName) {
     Hash hash;
-    for (const char* file : {kLibraryFile, kPlacementFile, kSolidFile, "maps/city.cars"})
+    for (const char* file : {kLibraryFile, kPlacementFile, kSolidFile, kParkedCarFile})
         hashFile(hash, file);
     hashFile(hash, routeFilePath(routeName));
     // The sizes as the collision code gets them: the library's records, as
