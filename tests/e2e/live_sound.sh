@@ -12,7 +12,7 @@ tool="$(readlink -f "$2")"
 source_data="$(readlink -f "$3")"
 events="$(readlink -f "$4")"
 
-needed="awk:mawk"
+needed="awk:mawk xwd:x11-apps"
 source "$(dirname "${BASH_SOURCE[0]}")/../support/window_session.sh"
 data="$scratch/data"
 cp -r "$source_data" "$data"
@@ -52,6 +52,7 @@ end_game() {
 # 1. Out of the car and four seconds' walk up the street.
 sound_to "$scratch/walk.wav"
 launch_game 60 --data "$data" --record "$scratch/walk.txt" 2>"$scratch/walk.err"
+wait_for 20 drawn || fail "the game never drew its window"
 press p 0.15
 press Up 4
 end_game "walk"
@@ -91,6 +92,7 @@ block=$(($(wc -l <"$map") - 1))
     mv "$solid.new" "$solid"
 sound_to "$scratch/hit.wav"
 launch_game 60 --data "$data" --telemetry "$scratch/hit.csv" 2>"$scratch/hit.err"
+wait_for 20 drawn || fail "the game never drew its window"
 press F3 0.15
 press Up 6
 sleep 0.8
