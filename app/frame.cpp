@@ -117,9 +117,12 @@ struct FixedStepFrames::State {
     FixedStepClock clock;
     Poses previous;
     bool stepped = false;
+    bool drawBetweenSteps = true;
 };
 
-FixedStepFrames::FixedStepFrames() : state_(std::make_unique<State>()) {}
+FixedStepFrames::FixedStepFrames(bool drawBetweenSteps) : state_(std::make_unique<State>()) {
+    state_->drawBetweenSteps = drawBetweenSteps;
+}
 FixedStepFrames::~FixedStepFrames() = default;
 
 void FixedStepFrames::run(float frameTime) {
@@ -157,7 +160,9 @@ void FixedStepFrames::run(float frameTime) {
 
     g_device->clear(0xFFC8C8C8u, 1.0f, 0);
     if (g_device->beginScene() >= 0) {
-        if (g_device->drawsPixels()) {
+        if (g_device->drawsPixels() && !s.drawBetweenSteps) {
+            g_world.draw(g_device, g_camera.getView());
+        } else if (g_device->drawsPixels()) {
             // The car, the walker and the camera are drawn between the last
             // two steps, as far as the frame lies past the last; what the
             // steps left is put back before anything else reads it.

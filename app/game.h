@@ -65,7 +65,9 @@ void renderFrame(float frameTime);
 // draws the car, the walker and the camera between the last two steps.
 class FixedStepFrames {
   public:
-    FixedStepFrames();
+    // drawBetweenSteps false: each frame is drawn where the last step left
+    // everything (a fast display then shows each step several times).
+    explicit FixedStepFrames(bool drawBetweenSteps = true);
     ~FixedStepFrames();
     FixedStepFrames(const FixedStepFrames&) = delete;
     FixedStepFrames& operator=(const FixedStepFrames&) = delete;

@@ -61,7 +61,7 @@ int runGame(Platform& platform, const GameOptions& options) {
     float secondsPerTick = 0;
     const int useCounter = initTimer(&lastCount, &secondsPerTick);
 
-    FixedStepFrames fixedStepFrames;
+    FixedStepFrames fixedStepFrames(options.drawBetweenSteps);
     // One event per pass; a frame only when none waits.
     WindowEvent event;
     while (event.kind != EventKind::Quit) {

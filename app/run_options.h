@@ -22,4 +22,7 @@ struct RunOptions {
     // same drive then gives the same numbers at any frame rate and on any C
     // library (see FixedStepFrames).
     bool fixedStep = false;
+    // In the fixed-step mode, draw the car, the walker and the camera between
+    // the last two steps (smooth at any frame rate) rather than at the last.
+    bool drawBetweenSteps = true;
 };

@@ -120,7 +120,9 @@ void createInput(const Controls* controls, bool togglesOncePerPress) {
 // GL context); every mesh and texture is freed with the device.
 void shutdown() {
     // The menu's toolkit draws with the device: it goes first.
+#if !VELBRISK_HEADLESS  // a build without the menu's toolkit never has one
     if (g_menu) g_menu->stop();
+#endif
     if (g_device) {
         g_device->release();
         g_device = nullptr;

@@ -24,11 +24,14 @@ file(GLOB headless_sources CONFIGURE_DEPENDS
      ${src}/gfx/gltf/*.cpp ${src}/gfx/mesh_file/*.cpp ${src}/gfx/headless/*.cpp
      ${src}/report/*.cpp ${src}/collision/*.cpp ${src}/sim/*.cpp ${src}/render/*.cpp
      ${src}/map/*.cpp ${src}/trial/*.cpp ${src}/input/*.cpp ${src}/app/*.cpp)
-# What needs a window system, sound or a second thread stays out: the game's
-# own front, its sound, its screenshots and the display keys behind them.
+# What needs a window system, sound, the menu's toolkit or a second thread
+# stays out: the game's own front, its sound, its screenshots and the display
+# keys behind them, the menu and its settings file (g_menu stays null:
+# nothing is ever paused).
 list(REMOVE_ITEM headless_sources
      ${src}/app/main.cpp ${src}/app/game_sound.cpp ${src}/app/screenshot_saver.cpp
-     ${src}/app/display_keys.cpp ${src}/app/pad_rumble.cpp)
+     ${src}/app/display_keys.cpp ${src}/app/pad_rumble.cpp ${src}/app/game_menu.cpp
+     ${src}/app/menu_trials_page.cpp ${src}/app/settings.cpp ${src}/app/settings_file.cpp)
 list(APPEND headless_sources
      ${src}/gfx/gl/graphics_factory.cpp
      ${src}/platform/input_script.cpp ${src}/platform/no_window_system/program_folder_without_sdl.cpp

@@ -1,6 +1,8 @@
 #include "platform/scripted_platform.h"
 
+#if !VELBRISK_HEADLESS
 #include <imgui.h>
+#endif
 
 #include <cmath>
 #include <cstdio>
@@ -271,6 +273,10 @@ void ScriptedPlatform::rumblePad(float strength, std::uint32_t milliseconds) {
     lastRumble_ = strength;
 }
 
+#if VELBRISK_HEADLESS
+// A build without the menu's toolkit has no menu to start a frame of.
+void ScriptedPlatform::newUiFrame(float) {}
+#else
 void ScriptedPlatform::newUiFrame(float frameTime) {
     ImGuiIO& io = ImGui::GetIO();
     int width = 0, height = 0;
@@ -280,3 +286,4 @@ void ScriptedPlatform::newUiFrame(float frameTime) {
     // ImGui refuses a frame of no time.
     io.DeltaTime = frameTime > 0 ? frameTime : 1.0f / 60.0f;
 }
+#endif

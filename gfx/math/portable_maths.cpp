@@ -1,6 +1,9 @@
 #include "gfx/math/portable_maths.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
 
 #include "gfx/math/ieee_required.h"
 
@@ -39,12 +42,11 @@ double magnitude(double x) {
     return x < 0 ? -x : x;
 }
 
-// Taylor series of sin and cos on [-pi/4, pi/4], to the terms that still
-// count in double.
+// Taylor series of sin and cos on [-pi/4, pi/4], to r^11 and r^12: the
+// next terms are below 1e-11 of the result, far under half a float's unit.
 double sinNear0(double r) {
     const double r2 = r * r;
-    double p = 1.0 / 6227020800.0;                // 1/13!
-    p = p * r2 - 1.0 / 39916800.0;                // 1/11!
+    double p = -1.0 / 39916800.0;                 // 1/11!
     p = p * r2 + 1.0 / 362880.0;                  // 1/9!
     p = p * r2 - 1.0 / 5040.0;                    // 1/7!
     p = p * r2 + 1.0 / 120.0;                     // 1/5!
@@ -54,8 +56,7 @@ double sinNear0(double r) {
 
 double cosNear0(double r) {
     const double r2 = r * r;
-    double p = -1.0 / 87178291200.0;              // 1/14!
-    p = p * r2 + 1.0 / 479001600.0;               // 1/12!
+    double p = 1.0 / 479001600.0;                 // 1/12!
     p = p * r2 - 1.0 / 3628800.0;                 // 1/10!
     p = p * r2 + 1.0 / 40320.0;                   // 1/8!
     p = p * r2 - 1.0 / 720.0;                     // 1/6!
@@ -65,15 +66,17 @@ double cosNear0(double r) {
 
 // x = r + k pi/2 with |r| <= pi/4. Returns k mod 4.
 int reduceQuarterTurns(double x, double& r) {
+    if (magnitude(x) <= kPiOver4) {
+        r = x;
+        return 0;
+    }
     double k = x * kTwoOverPi;
     k = (k + kRoundingShift) - kRoundingShift;
     r = (((x - k * kPiOver2Part1) - k * kPiOver2Part2) - k * kPiOver2Part3) - k * kPiOver2Part4;
-    // k is whole; its remainder by 4 without a library call.
-    const double quarter = k * 0.25;
-    const double wholeQuarters = (quarter + kRoundingShift) - kRoundingShift;
-    double rem = k - 4.0 * (wholeQuarters > quarter ? wholeQuarters - 1.0 : wholeQuarters);
-    if (!(magnitude(k) < 4503599627370496.0)) rem = 0.0;  // beyond 2^52: no quadrant left
-    return static_cast<int>(rem) & 3;
+    // Beyond 2^52 the count is no longer a whole number here; there is no
+    // quadrant left to tell, only a value in [-1, 1] to keep.
+    if (!(magnitude(k) < 4503599627370496.0)) return 0;
+    return static_cast<int>(static_cast<long long>(k) & 3);
 }
 
 // Past the exact reduction the series could leave [-1, 1]; held inside it.
@@ -101,20 +104,11 @@ double cosDouble(double x) {
     }
 }
 
-// atan on [0, tan(pi/8)]: the alternating series, 15 terms, each a quarter
-// of the last or less (t^2 <= 0.1716).
+// atan near 0, for |t| <= tan(pi/32): the alternating series to t^13; the
+// next term is below 1e-16 of the result.
 double atanSmall(double t) {
     const double t2 = t * t;
-    double p = -1.0 / 31.0;
-    p = p * t2 + 1.0 / 29.0;
-    p = p * t2 - 1.0 / 27.0;
-    p = p * t2 + 1.0 / 25.0;
-    p = p * t2 - 1.0 / 23.0;
-    p = p * t2 + 1.0 / 21.0;
-    p = p * t2 - 1.0 / 19.0;
-    p = p * t2 + 1.0 / 17.0;
-    p = p * t2 - 1.0 / 15.0;
-    p = p * t2 + 1.0 / 13.0;
+    double p = 1.0 / 13.0;
     p = p * t2 - 1.0 / 11.0;
     p = p * t2 + 1.0 / 9.0;
     p = p * t2 - 1.0 / 7.0;
@@ -123,18 +117,39 @@ double atanSmall(double t) {
     return t + t * t2 * p;
 }
 
-constexpr double kTanPiOver8 = 0.41421356237309504880;
-constexpr double kTan3PiOver8 = 2.41421356237309504880;
+// tan(i pi/16) and i pi/16 for i = 0 to 7, and the midpoints tan((2i+1) pi/32)
+// between them: atan t = i pi/16 + atan((t - c) / (1 + t c)) with c =
+// tan(i pi/16) brings any t within a sixteenth of a half turn's reach of 0.
+constexpr double kTanOfSixteenths[8] = {0.0,
+                                        0.198912367379658,
+                                        0.41421356237309503,
+                                        0.6681786379192989,
+                                        1.0,
+                                        1.496605762665489,
+                                        2.414213562373095,
+                                        5.027339492125846};
+constexpr double kSixteenths[8] = {0.0,
+                                   0.19634954084936207,
+                                   0.39269908169872414,
+                                   0.5890486225480862,
+                                   0.7853981633974483,
+                                   0.9817477042468103,
+                                   1.1780972450961724,
+                                   1.3744467859455345};
+constexpr double kTanOfThirtySecondsOdd[8] = {0.09849140335716425, 0.3033466836073424,
+                                              0.5345111359507916,  0.8206787908286602,
+                                              1.2185035255879764,  1.8708684117893888,
+                                              3.296558208938321,   10.153170387608842};
 
-// atan of a non-negative t (infinity included): folded onto [0, tan(pi/8)]
-// by atan t = pi/4 + atan((t - 1)/(t + 1)) and atan t = pi/2 - atan(1/t).
+// atan of a non-negative t (infinity included).
 double atanNonNegative(double t) {
-    if (t > kTan3PiOver8) return kPiOver2 - atanSmall(1.0 / t);
-    if (t > kTanPiOver8) {
-        const double u = (t - 1.0) / (t + 1.0);
-        return u < 0 ? kPiOver4 - atanSmall(-u) : kPiOver4 + atanSmall(u);
-    }
-    return atanSmall(t);
+    // Past tan(15 pi/32): atan t = pi/2 - atan(1/t).
+    if (t > kTanOfThirtySecondsOdd[7]) return kPiOver2 - atanSmall(1.0 / t);
+    if (t <= kTanOfThirtySecondsOdd[0]) return atanSmall(t);
+    int i = 1;
+    while (t > kTanOfThirtySecondsOdd[i]) ++i;
+    const double c = kTanOfSixteenths[i];
+    return kSixteenths[i] + atanSmall((t - c) / (1.0 + t * c));
 }
 
 double atanDouble(double x) {
@@ -144,23 +159,60 @@ double atanDouble(double x) {
 
 }  // namespace
 
+namespace {
+
+// The last argument and result of one function. The simulation asks the
+// same again and again within a step (the four corners of one footprint,
+// each wheel's load): the answer is then at hand. Compared by their bits,
+// so -0 is not taken for 0 nor a NaN for anything.
+struct LastCall {
+    std::uint32_t argument = 0x7fc00001u;  // a NaN, whose answer is a NaN
+    float result = std::numeric_limits<float>::quiet_NaN();
+};
+
+template <float (*F)(float)>
+float remembered(LastCall& last, float x) {
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &x, sizeof bits);
+    if (bits == last.argument) return last.result;
+    last.argument = bits;
+    last.result = F(x);
+    return last.result;
+}
+
 // A zero comes back as it went in: the series would lose the sign of -0.
-float portableSin(float x) {
+float sinOf(float x) {
     if (x == 0) return x;
     const double d = x;
     if (isNan(d) || magnitude(d) > 1.0e300) return static_cast<float>(d - d);  // NaN for +-inf
     return static_cast<float>(sinDouble(d));
 }
 
-float portableCos(float x) {
+float cosOf(float x) {
     const double d = x;
     if (isNan(d) || magnitude(d) > 1.0e300) return static_cast<float>(d - d);
     return static_cast<float>(cosDouble(d));
 }
 
-float portableAtan(float x) {
+float atanOf(float x) {
     if (x == 0) return x;
     return static_cast<float>(atanDouble(x));
+}
+
+thread_local LastCall lastSin, lastCos, lastAtan;
+
+}  // namespace
+
+float portableSin(float x) {
+    return remembered<sinOf>(lastSin, x);
+}
+
+float portableCos(float x) {
+    return remembered<cosOf>(lastCos, x);
+}
+
+float portableAtan(float x) {
+    return remembered<atanOf>(lastAtan, x);
 }
 
 float portableAtan2(float y, float x) {

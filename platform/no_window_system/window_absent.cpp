@@ -18,6 +18,9 @@ bool SdlWindow::create(const char*, int, int, int, int, bool) {
 bool SdlWindow::exists() const {
     return false;
 }
+bool SdlWindow::isOnDisplay() const {
+    return false;
+}
 void SdlWindow::destroy() {}
 void SdlWindow::clientSize(int& width, int& height) const {
     width = 0;

@@ -13,6 +13,7 @@
 #include "collision/solid_bodies.h"
 #include "map/map_files.h"
 #include "map/start_places.h"
+#include "tests/support/counting_allocator.h"
 
 namespace {
 
@@ -133,6 +134,7 @@ TEST(CarsTouch, AHeadOnAndAGlancingHitPushTheParkedCarAndNeitherPassesThrough) {
         ASSERT_TRUE(rig.world->vehicle(0).asleep);
         float hitSpeed = 0;
         bool met = false;
+        const long allocations = allocationCount();
         for (int f = 0; f < 240; ++f) {
             rig.run(1);
             const Car& parked = rig.world->vehicle(0).car;
@@ -147,6 +149,7 @@ TEST(CarsTouch, AHeadOnAndAGlancingHitPushTheParkedCarAndNeitherPassesThrough) {
             ASSERT_TRUE(ahead > 0 || beside > 4.7f) << "frame " << f;
         }
         ASSERT_TRUE(met);
+        EXPECT_EQ(allocationCount(), allocations) << "the hits allocate nothing";
         EXPECT_GT(hitSpeed, 5.0f);
         const Car& parked = rig.world->vehicle(0).car;
         EXPECT_LT(parked.getPosition().z, -31.0f) << "pushed on";

@@ -64,6 +64,10 @@ void addReplayCommand(CLI::App& tool, int& exitStatus) {
                   "velbrisk --fixed-step does (a script recorded so says it on its first "
                   "line, and is replayed so without this): --frames and the script count "
                   "steps, --dt is the drawn frames' time, telemetry has a row per step");
+    cmd->add_flag("--no-interpolation", args.atSteps,
+                  "In fixed steps, draw each frame where the last step left the car, the "
+                  "walker and the camera instead of between the last two steps (to time "
+                  "the difference)");
     cmd->callback([shared, &exitStatus] { exitStatus = runReplay(*shared); });
 }
 
@@ -194,6 +198,7 @@ int runReplay(const ReplayArgs& args) {
     options.frames = frames;
     options.frameTime = static_cast<float>(args.dt);
     options.fixedStep = fixedStep;
+    options.drawBetweenSteps = !args.atSteps;
     options.graphics = args.noRender ? GraphicsKind::Null : GraphicsKind::OpenGL;
     options.visibleWindow = args.window;
     options.windowWidth = width;

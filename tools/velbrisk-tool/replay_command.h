@@ -26,6 +26,7 @@ struct ReplayArgs {
     std::string renderScaleText;  // --render-scale as given, 0.25 to 1; empty: 1
     bool hud = false;         // draw the HUD and minimap, as the game does
     bool fixedStep = false;   // fixed 1/60 s steps (also when the script's header says so)
+    bool atSteps = false;     // fixed steps drawn where the last step left them
 };
 
 // Adds `replay` to the tool; when chosen it runs and stores its exit status.

@@ -86,6 +86,7 @@ struct Fixture {
     std::vector<std::string> placements;
     std::string countLine = "103";
     std::string solid;  // maps/city.solid, when not empty
+    std::string cars;   // maps/city.cars, when not empty
     bool writePlacements = true;
     bool writeTexture = true;
     bool writeCar = true;
@@ -103,6 +104,7 @@ struct Fixture {
             writeText(root / "maps/city.map", text);
         }
         if (!solid.empty()) writeText(root / "maps/city.solid", solid);
+        if (!cars.empty()) writeText(root / "maps/city.cars", cars);
         writeText(root / "objets/box.x", kBoxMesh);
         // The models the game loads besides the city's, untextured.
         std::string plain = kBoxMesh;
@@ -290,6 +292,42 @@ TEST(ToolCheck, SolidEntryFileProblemsAreReportedWithTheirLine) {
         EXPECT_EQ(run.out, c.expected);
         EXPECT_EQ(run.status, c.expected.empty() ? 0 : 1) << run.err;
     }
+}
+
+// The parked cars' file as a level designer meets it: its bad lines and its
+// cars in the wrong place named with their lines, the cars in the dump, and
+// each drawn on the plan.
+TEST(ToolCheck, ParkedCarsAreCheckedDumpedAndDrawn) {
+    ScratchFolder scratch;
+    Fixture fixture;
+    // Entry 99 is a 4 by 2 box at (990, 0); the car is 11.4 by 4.8.
+    fixture.cars = "5\n500,500,0,\n500,500,\n992,1,0,\nnan,3,0,\n506,500,0,\n";
+    const fs::path data = scratch.path() / "data";
+    fixture.write(data);
+    const std::string dataArg = "--data '" + data.string() + "'";
+    const ToolRun run = runTool("check " + dataArg, scratch.path());
+    EXPECT_EQ(run.out,
+              "maps/city.cars:1: count line says 5 but 3 records follow\n"
+              "maps/city.cars:3: missing comma after field 3\n"
+              "maps/city.cars:4: parked car 2 stands inside a solid entry's footprint\n"
+              "maps/city.cars:5: x is not a finite number: the car is left out\n");
+    EXPECT_EQ(run.status, 1);
+
+    const ToolRun dump = runTool("check --dump " + dataArg, scratch.path());
+    const auto json = nlohmann::json::parse(dump.out);
+    ASSERT_EQ(json["vehicles"].size(), 3u);
+    EXPECT_EQ(json["vehicles"][1]["vehicle"], 2);
+    EXPECT_EQ(json["vehicles"][1]["line"], 4);
+    EXPECT_EQ(json["vehicles"][1]["x"], 992);
+    EXPECT_EQ(json["vehicles"][2]["z"], 500);
+
+    ASSERT_EQ(runTool("plan " + dataArg + " plan.svg", scratch.path()).status, 0);
+    const std::string svg = readText(scratch.path() / "plan.svg");
+    std::size_t drawn = 0;
+    for (std::size_t at = svg.find("class=\"vehicle\""); at != std::string::npos;
+         at = svg.find("class=\"vehicle\"", at + 1))
+        ++drawn;
+    EXPECT_EQ(drawn, 3u);
 }
 
 TEST(ToolCheck, AMeshTheReaderRejectsGivesTheReadersReason) {
