@@ -95,6 +95,28 @@ TEST(CityReloadTrigger, F9ReloadsOncePerPressAndTheCarAndWalkerStay) {
     EXPECT_EQ(town.clock.looks, 0);
 }
 
+// A reload puts the parked cars where the file now says, the pushed one too.
+TEST(CityReloadTrigger, AReloadParksTheCarsWhereTheFileNowPutsThem) {
+    RunningTown town;
+    g_world.setVehicleModel(g_car);
+    g_world.placeParkedCars();
+    const int shipped = g_world.vehicleCount();
+    ASSERT_GT(shipped, 0);
+    g_world.vehicle(0).car.setPosition(Vector3(1, 2, 1));  // pushed about
+    CityReloadTrigger trigger({true, false});
+    trigger.afterStartUp();
+    const fs::path path = town.data.path() / kParkedCarFile;
+    const auto before = fs::last_write_time(path);
+    std::ofstream(path, std::ios::binary) << "1\n30,-60,0.5,\n";
+    fs::last_write_time(path, before + std::chrono::seconds(2));
+    g_keyState[Key::F9] = kKeyDown;
+    trigger.betweenFrames(town.clock);
+    ASSERT_TRUE(g_cityReloader.lastResult().replaced);
+    ASSERT_EQ(g_world.vehicleCount(), 1);
+    EXPECT_EQ(g_world.vehicle(0).car.getPosition(), Vector3(30, 2, -60));
+    EXPECT_EQ(g_world.vehicle(0).car.getYaw(), 0.5f);
+}
+
 TEST(CityReloadTrigger, WatchingReloadsAfterAChangeLookingOnceASecond) {
     RunningTown town;
     CityReloadTrigger trigger({false, true});
