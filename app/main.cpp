@@ -18,6 +18,7 @@
 #include "app/pad_rumble.h"
 #include "app/settings_file.h"
 #include "app/telemetry.h"
+#include "app/trial_ghost.h"
 #include "app/trial_hud.h"
 #include "app/trial_session.h"
 #include "app/user_folders.h"
@@ -127,6 +128,7 @@ int main(int argc, char** argv) {
     // city before the game starts.
     Route route;
     std::unique_ptr<TrialSession> trialSession;
+    std::unique_ptr<TrialGhost> trialGhost;
     if (trial) {
         MapProblems problems;
         if (!readRouteFile(parsed.options.trialRoute, route, &problems) || !route.playable()) {
@@ -142,6 +144,15 @@ int main(int argc, char** argv) {
             route, loadTrialStanding(route, places.data.empty() ? std::filesystem::path()
                                                                  : places.data / "records"));
         options.observers.add(*trialSession);
+        // The best run drives beside the player as the ghost.
+        std::string text;
+        TrialRecord best;
+        const TrialStanding& standing = trialSession->standing();
+        if (standing.bestSteps > 0 && readRecordFile(standing.recordPath.string(), text) &&
+            parseRecord(text, best)) {
+            trialGhost = std::make_unique<TrialGhost>(trialSession->run(), ghostPathOf(route, best));
+            options.observers.add(*trialGhost);
+        }
     }
     // Under automated runs a blocking box would hang the run: send boxes to
     // standard error instead.

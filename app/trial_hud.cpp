@@ -19,6 +19,7 @@ constexpr OverlayColor kLight{245, 245, 245, 255};
 constexpr OverlayColor kAhead{110, 230, 120, 255};
 constexpr OverlayColor kBehind{255, 120, 90, 255};
 constexpr OverlayColor kGate{255, 150, 30, 255};
+constexpr OverlayColor kGhost{140, 200, 255, 255};
 constexpr OverlayColor kMedal[] = {{200, 200, 200, 255},  // none
                                    {205, 127, 50, 255},   // bronze
                                    {192, 192, 205, 255},  // silver
@@ -108,6 +109,8 @@ void TrialHud::addNextGate(int width, int height) {
         const float l = square.left, t = square.top, r = l + square.size, b = t + square.size;
         auto inside = [&](float x, float y) { return x >= l && x <= r && y >= t && y <= b; };
         if (inside(x0, y0) && inside(x1, y1)) addBar(batch_, x0, y0, x1, y1, 4, kGate);
+        if (world().ghost)
+            hud_.minimap().addDot(batch_, square, world().ghost->getPosition(), kGhost);
     }
     const Camera& camera = world().camera;
     const Vector4 clip = transformPoint(

@@ -49,8 +49,8 @@ void status(const std::string& text) {
 
 }  // namespace
 
-TrialSession::TrialSession(const Route& route, TrialStanding standing)
-    : route_(route), standing_(std::move(standing)), run_(route, kCountdownSteps, false) {}
+TrialSession::TrialSession(const Route& route, TrialStanding standing, int countdownSteps)
+    : route_(route), standing_(std::move(standing)), run_(route, countdownSteps, false) {}
 
 TrialSession::~TrialSession() {
     recorder_.reset();
@@ -116,7 +116,7 @@ void TrialSession::finish() {
     const std::string script = withoutComments(readBack(recorded_));
     const int steps = run_.steps();
     previousBest_ = standing_.bestSteps;
-    if (previousBest_ > 0 && steps >= previousBest_) return;
+    if (!standing_.keepRuns || (previousBest_ > 0 && steps >= previousBest_)) return;
     standing_.bestSteps = steps;
     standing_.bestGates.clear();
     for (int i = 0; i < run_.progress().crossed(); ++i)

@@ -20,6 +20,7 @@ struct TrialStanding {
     int authorSteps = 0;           // 0: the route has no author record
     std::filesystem::path recordPath;  // where the best is kept; empty: nowhere
     std::string note;  // what became of the kept best, for the status line
+    bool keepRuns = true;  // false: a replay's run, never kept nor said
 };
 
 // The steps of the countdown before go: 3, 2, 1, a second each.
@@ -32,7 +33,7 @@ inline constexpr int kCountdownSteps = 3 * 60;
 // the status line and the runs go on, unkept.
 class TrialSession : public FrameObserver {
   public:
-    TrialSession(const Route& route, TrialStanding standing);
+    TrialSession(const Route& route, TrialStanding standing, int countdownSteps = kCountdownSteps);
     ~TrialSession() override;
 
     void afterStartUp() override;

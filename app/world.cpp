@@ -264,4 +264,34 @@ void World::drawCarsAndTown(const Matrix& view) {
     for (int i = 0; i < vehicleCount_; ++i) drawn_[i] = &vehicles_[i].car;
     cityMap.draw(view, camera.getProjection(), drawnBeforeTown,
                  std::span<SceneObject* const>(drawn_.data(), vehicleCount_));
+    if (ghost) drawGhost(view);
+}
+
+void World::drawGhost(const Matrix&) {
+    Device* device = ghost->getDevice();
+    if (!device || !ghost->getMesh()) return;
+    // Where the ghost would cover the player's car (at the start they stand
+    // on the same spot, and the chase camera looks along the car's line), it
+    // is left out: the player's car always shows.
+    const Vector3 g = ghost->getPosition(), c = car.getPosition();
+    const float dx = g.x - c.x, dz = g.z - c.z;
+    if (dx * dx + dz * dz < 9.0f * 9.0f) return;
+    const Vector3 eye = camera.getEye();
+    const float ex = c.x - eye.x, ez = c.z - eye.z;
+    const float along = ((g.x - eye.x) * ex + (g.z - eye.z) * ez) / (ex * ex + ez * ez + 1e-6f);
+    if (along > 0 && along < 1) {
+        const float px = eye.x + ex * along - g.x, pz = eye.z + ez * along - g.z;
+        if (px * px + pz * pz < 6.0f * 6.0f) return;
+    }
+    // One pale blue, lit like the rest, without the car's textures.
+    Material paint;
+    paint.diffuse = {0.45f, 0.75f, 1.0f, 1.0f};
+    paint.ambient = {0.35f, 0.6f, 0.85f, 1.0f};
+    paint.emissive = {0.15f, 0.3f, 0.45f, 1.0f};
+    device->setTransform(Transform::World, ghost->worldMatrix());
+    device->setTexture(0, nullptr);
+    for (std::uint32_t i = 0; i < ghost->getMaterialCount(); ++i) {
+        device->setMaterial(paint);
+        device->drawSubset(const_cast<Mesh*>(ghost->getMesh()), i);
+    }
 }

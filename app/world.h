@@ -51,6 +51,11 @@ class World {
     Camera camera;
     // The player's car's recent path, for the rescue.
     RescueTrail rescueTrail;
+    // A time trial's ghost: the best run's car where its record has it at
+    // this step. Drawn in a colour of its own after the town; it takes part
+    // in nothing (no collision, no sound), and is left out while it stands
+    // where it would hide the player's car. Null when there is none.
+    SceneObject* ghost = nullptr;
     // The keys and the pad, once the input is made; null in tools and tests
     // that drive nothing.
     Driver* playerDriver = nullptr;
@@ -97,6 +102,7 @@ class World {
 
   private:
     void drawCarsAndTown(const Matrix& view);
+    void drawGhost(const Matrix& view);
     void collideVehicles(bool carPinned);
     bool pushOutOfCity(Vehicle& v);
     bool collideCars(Car& a, const Vector3& aBefore, bool& aPinned, Vehicle& b, bool& bPinned);

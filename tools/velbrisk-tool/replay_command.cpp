@@ -13,6 +13,11 @@
 #include "app/hud.h"
 #include "app/scripted_run.h"
 #include "app/telemetry.h"
+#include "app/trial_ghost.h"
+#include "app/trial_hud.h"
+#include "app/trial_session.h"
+#include "trial/route_file.h"
+#include "trial/trial_record.h"
 #include "app/window_size.h"
 #include "tools/velbrisk-tool/replay_figures.h"
 #include "tools/velbrisk-tool/replay_observers.h"
@@ -59,6 +64,11 @@ void addReplayCommand(CLI::App& tool, int& exitStatus) {
     cmd->add_flag("--hud", args.hud,
                   "Draw the HUD and the minimap (H and N in the script toggle them); off by "
                   "default so pictures compare exactly");
+    cmd->add_option("--trial", args.trial,
+                    "Run the script as a time trial of this route: the car on its start, step 0 "
+                    "at go, in fixed steps; with --hud, the trial's HUD");
+    cmd->add_option("--ghost", args.ghost, "With --trial: drive this record beside the run as "
+                                           "its ghost");
     cmd->add_flag("--fixed-step", args.fixedStep,
                   "Run the simulation in fixed 1/60 s steps with the portable maths, as "
                   "velbrisk --fixed-step does (a script recorded so says it on its first "
@@ -130,7 +140,7 @@ int runReplay(const ReplayArgs& args) {
 
     InputScript script;
     if (!args.script.empty() && !loadScript(args.script, script)) return 2;
-    const bool fixedStep = args.fixedStep || script.fixedStep();
+    const bool fixedStep = args.fixedStep || script.fixedStep() || !args.trial.empty();
     if (fixedStep && !(args.dt > 0)) {
         std::fprintf(stderr, "replay: --fixed-step needs a --dt above 0: a frame of no time "
                              "never reaches a step\n");
@@ -151,6 +161,7 @@ int runReplay(const ReplayArgs& args) {
     const fs::path shotsPath =
         args.screenshots.empty() ? fs::path() : fs::absolute(args.screenshots);
     const fs::path soundPath = args.sound.empty() ? fs::path() : fs::absolute(args.sound);
+    const fs::path ghostPath = args.ghost.empty() ? fs::path() : fs::absolute(args.ghost);
     if (!args.data.empty()) {
         if (!isDataFolder(args.data)) {
             std::fprintf(stderr, "replay: '%s' is not a data folder (no maps/ or objets/)\n",
@@ -225,6 +236,42 @@ int runReplay(const ReplayArgs& args) {
     if (args.hud) {
         hud = std::make_unique<Hud>();
         options.observers.push_back(hud.get());
+    }
+    // A time trial: its run and its ghost go first, so the car stands on the
+    // route's start before anything else looks at it; its HUD over the HUD.
+    Route route;
+    std::unique_ptr<TrialSession> trial;
+    std::unique_ptr<TrialGhost> ghost;
+    std::unique_ptr<TrialHud> trialHud;
+    if (!args.trial.empty()) {
+        MapProblems problems;
+        if (!readRouteFile(args.trial, route, &problems) || !route.playable()) {
+            std::fprintf(stderr, "replay: the route '%s' cannot be run\n", args.trial.c_str());
+            return 2;
+        }
+        TrialStanding standing;
+        standing.keepRuns = false;
+        TrialRecord best;
+        std::string text, why;
+        if (!args.ghost.empty()) {
+            if (!readRecordFile(ghostPath.string(), text, &why) || !parseRecord(text, best, &why)) {
+                std::fprintf(stderr, "replay: the ghost '%s' cannot be read: %s\n",
+                             args.ghost.c_str(), why.c_str());
+                return 2;
+            }
+            standing.bestSteps = best.steps;
+        }
+        trial = std::make_unique<TrialSession>(route, standing, 0);
+        std::vector<FrameObserver*> first{trial.get()};
+        if (!args.ghost.empty()) {
+            ghost = std::make_unique<TrialGhost>(trial->run(), ghostPathOf(route, best));
+            first.push_back(ghost.get());
+        }
+        options.observers.insert(options.observers.begin(), first.begin(), first.end());
+        if (hud) {
+            trialHud = std::make_unique<TrialHud>(*trial, *hud);
+            options.observers.push_back(trialHud.get());
+        }
     }
 #if !VELBRISK_HEADLESS
     std::unique_ptr<ReplaySound> sound;

@@ -26,6 +26,8 @@ struct ReplayArgs {
     std::string renderScaleText;  // --render-scale as given, 0.25 to 1; empty: 1
     bool hud = false;         // draw the HUD and minimap, as the game does
     bool fixedStep = false;   // fixed 1/60 s steps (also when the script's header says so)
+    std::string trial;        // a time trial of this route: step 0 is go (fixed steps)
+    std::string ghost;        // a record driven beside the run as its ghost
     bool atSteps = false;     // fixed steps drawn where the last step left them
 };
 
