@@ -4,6 +4,9 @@
 #include <iostream>
 #include <memory>
 #include <string>
+#include <vector>
+
+#include <unistd.h>
 
 #include "app/command_line.h"
 #include "app/controls_file.h"
@@ -14,6 +17,7 @@
 #include "app/game_menu.h"
 #include "app/game_sound.h"
 #include "app/hud.h"
+#include "app/menu_trials_page.h"
 #include "app/screenshot_saver.h"
 #include "app/pad_rumble.h"
 #include "app/settings_file.h"
@@ -204,6 +208,29 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "velbrisk: the telemetry '%s' could not be written whole\n",
                      telemetryPath.c_str());
         status = status ? status : 1;
+    }
+    // A route chosen on the menu's time trials page: the game starts again
+    // in that trial, with the rest of its command line as it was.
+    const std::string chosenTrial = takeChosenTrial();
+    if (!chosenTrial.empty()) {
+        std::vector<std::string> args;
+        for (int i = 1; i < argc; ++i) {
+            const std::string a = argv[i];
+            if (a == "--trial" && i + 1 < argc) {
+                ++i;
+                continue;
+            }
+            if (a.rfind("--trial=", 0) == 0) continue;
+            args.push_back(a);
+        }
+        args.push_back("--trial");
+        args.push_back(chosenTrial);
+        std::vector<char*> next{argv[0]};
+        for (std::string& a : args) next.push_back(a.data());
+        next.push_back(nullptr);
+        std::fflush(nullptr);
+        ::execv("/proc/self/exe", next.data());
+        std::fprintf(stderr, "velbrisk: cannot start the trial '%s'\n", chosenTrial.c_str());
     }
     return status;
 }
