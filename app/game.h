@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <memory>
 
@@ -35,6 +36,10 @@ struct GameOptions : RunOptions {
     // frames it is held. Scripts hold them frame by frame, as they always
     // have, and a recording holds them in the frames they acted.
     bool togglesOncePerPress = false;
+    // Where start-up writes every problem of the city's files and of the
+    // models it loads, as `velbrisk-tool check` does, then how many there
+    // were; the game gives standard error, replays and tests nothing.
+    std::FILE* startUpReport = nullptr;
 };
 
 // The whole run: window, graphics and scene, input, timer, the message loop
@@ -45,7 +50,7 @@ int runGame(Platform& platform, const GameOptions& options = {});
 // Start-up pieces, in the order they run.
 void initWindow(const GameOptions& options);
 Result initGraphics(const GameOptions& options);
-void loadScene();
+void loadScene(std::FILE* report = nullptr);
 void setupLight();
 void createInput(const Controls* controls = nullptr, bool togglesOncePerPress = false);
 int initTimer(std::int64_t* lastCount, float* secondsPerTick);

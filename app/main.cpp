@@ -105,6 +105,7 @@ int main(int argc, char** argv) {
     static_cast<RunOptions&>(options) = parsed.options;
     options.cityReload = {true, parsed.options.watch};
     options.togglesOncePerPress = true;
+    options.startUpReport = stderr;
     // A time trial always runs in fixed steps: its time is a count of them.
     const bool trial = !parsed.options.trialRoute.empty();
     options.fixedStep = parsed.options.fixedStep || trial;

@@ -1,9 +1,14 @@
+#include <cstdio>
+#include <iterator>
 #include <memory>
 
 #include "app/game.h"
 #include "app/game_menu.h"
 #include "app/globals.h"
 #include "app/platform_render_window.h"
+#include "map/checked_city_read.h"
+#include "map/city_checks.h"
+#include "map/game_models.h"
 #include "map/start_places.h"
 #include "gfx/device.h"
 #include "platform/platform.h"
@@ -16,6 +21,20 @@ std::unique_ptr<PlatformRenderWindow> g_renderWindow;
 
 void platformMessageBox(bool owned, const char* text, const char* caption) {
     if (g_platform) g_platform->messageBox(owned, text, caption);
+}
+
+// The city read as `check` reads it, each of its problems and the models'
+// written out: the boxes say something is missing, this says what and where.
+void loadCityAndReport(std::FILE* report) {
+    MapProblems problems = readCityChecked(g_cityMap, g_device);
+    const SceneObject* const models[] = {&g_car, &g_walker, &g_skyDome};
+    static_assert(std::size(models) == std::size(kGameModels));
+    for (std::size_t i = 0; i < std::size(models); ++i)
+        addModelProblems(*models[i], kGameModels[i].what, kGameModels[i].file, problems);
+    for (const MapProblem& p : problems)
+        std::fprintf(report, "%s:%d: %s\n", p.file.c_str(), p.line, p.message.c_str());
+    std::fprintf(report, "city read: %zu problem%s\n", problems.size(),
+                 problems.size() == 1 ? "" : "s");
 }
 
 }  // namespace
@@ -46,7 +65,7 @@ Result initGraphics(const GameOptions& options) {
     g_platform->setSwapInterval(options.vsync ? 1 : 0);
     g_device->setRenderScale(options.renderScale);
     g_device->setRenderSetting(RenderSetting::DepthTest, 1);
-    loadScene();
+    loadScene(options.startUpReport);
     setupLight();
     return kOk;
 }
@@ -63,22 +82,26 @@ void setupLight() {
     g_device->setRenderSetting(RenderSetting::AmbientLight, 0xFFFFFFFFu);
 }
 
-void loadScene() {
-    g_car.load(g_device, "objets/cars/mycar.x");
+void loadScene(std::FILE* report) {
+    g_car.load(g_device, kCarModelFile);
     g_car.setPosition(kCarStart.position);
     g_car.setYaw(kCarStart.yaw);
     g_car.setBoundingRadius(kCarStart.boundingRadius);
     g_car.setFootprintLength(kCarStart.footprintLength);
     g_car.setFootprintWidth(kCarStart.footprintWidth);
     g_rescueTrail.reset({kCarStart.position, kCarStart.yaw});
-    g_walker.load(g_device, "objets/personnages/myman.x");
+    g_walker.load(g_device, kWalkerModelFile);
     g_walker.setPosition(kWalkerStart.position);
     g_walker.setBoundingRadius(kWalkerStart.boundingRadius);
     g_walker.setFootprintLength(kWalkerStart.footprintLength);
     g_walker.setFootprintWidth(kWalkerStart.footprintWidth);
-    g_skyDome.load(g_device, "objets/skybox/skydome.x");
+    g_skyDome.load(g_device, kSkyDomeFile);
     g_camera.setEye(0, 10, -10);
-    g_cityMap.loadMap(g_device);
+    if (report) {
+        loadCityAndReport(report);
+    } else {
+        g_cityMap.loadMap(g_device);
+    }
     // Parked cars are the player's car in other colours.
     g_world.setVehicleModel(g_car);
     g_world.placeParkedCars();

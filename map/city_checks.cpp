@@ -45,7 +45,7 @@ std::string reasonFor(const std::string& name, const std::string& opened, std::s
     return name + ": " + reason;
 }
 
-std::string describe(const SceneObject::LoadProblem& p) {
+std::string describeProblem(const SceneObject::LoadProblem& p) {
     using Part = SceneObject::LoadProblem::Part;
     switch (p.part) {
         case Part::Mesh:
@@ -56,6 +56,14 @@ std::string describe(const SceneObject::LoadProblem& p) {
             return "texture embedded in " + p.name + ": " + p.reason;
     }
     return p.reason;
+}
+
+// The mesh itself was tried and failed (a tool that reads sizes only tries none).
+bool meshFailed(const SceneObject& model) {
+    const auto& tried = model.getLoadProblems();
+    return std::any_of(tried.begin(), tried.end(), [](const SceneObject::LoadProblem& p) {
+        return p.part == SceneObject::LoadProblem::Part::Mesh;
+    });
 }
 
 bool isFixedSolid(int k) {
@@ -90,7 +98,7 @@ void checkLibraryLoads(const CityMap& city, MapProblems& problems) {
         if (!city.isLibraryFilled(slot)) continue;
         std::vector<std::string> said;
         for (const auto& p : city.getLibraryEntry(slot).getLoadProblems()) {
-            std::string text = describe(p);
+            std::string text = describeProblem(p);
             if (std::find(said.begin(), said.end(), text) != said.end()) continue;
             said.push_back(text);
             add(problems, kLibraryFile, city.getLibraryLine(slot), std::move(text));
@@ -181,6 +189,11 @@ void checkSolidEntries(const CityMap& city, MapProblems& problems) {
                 name + " lies past the count line's " + std::to_string(city.getPlacedCount()) +
                     ": it collides but is not drawn");
         }
+        if (!city.getPlacedEntry(k).getMesh() && meshFailed(city.getPlacedEntry(k))) {
+            add(problems, kPlacementFile, line,
+                name + "'s model (library slot " + std::to_string(slot) + ", " +
+                    city.getLibraryMeshPath(slot - 1) + ") did not load: it collides but is not drawn");
+        }
         updateCorners(e);
         for (const auto& start : starts) {
             // A footprint of no size is a fault of its own, said above.
@@ -189,6 +202,21 @@ void checkSolidEntries(const CityMap& city, MapProblems& problems) {
                     name + " overlaps the " + start.who + "'s start place");
             }
         }
+    }
+}
+
+std::string describeLoadProblem(const SceneObject::LoadProblem& p) {
+    return describeProblem(p);
+}
+
+void addModelProblems(const SceneObject& model, const char* what, const char* file,
+                      MapProblems& problems) {
+    std::vector<std::string> said;
+    for (const auto& p : model.getLoadProblems()) {
+        std::string text = std::string(what) + ": " + describeProblem(p);
+        if (std::find(said.begin(), said.end(), text) != said.end()) continue;
+        said.push_back(text);
+        add(problems, file, 0, std::move(text));
     }
 }
 

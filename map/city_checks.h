@@ -24,6 +24,12 @@ void checkSolidFileNames(const CityMap& city, MapProblems& problems);
 // leaves the car and the walker room to start.
 void checkSolidEntries(const CityMap& city, MapProblems& problems);
 
+// A model's load problem as the checks say it ("mesh objets/a.x: ...").
+std::string describeLoadProblem(const SceneObject::LoadProblem& p);
+// The load problems of a model the game loads by itself (the car, the
+// walker, the sky dome), each once, as "FILE:0: WHAT: message".
+void addModelProblems(const SceneObject& model, const char* what, const char* file,
+                      MapProblems& problems);
 // Parked cars inside a solid footprint, on a start place, or in another car.
 void checkParkedCars(const CityMap& city, MapProblems& problems);
 

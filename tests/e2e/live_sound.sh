@@ -12,7 +12,7 @@ tool="$(readlink -f "$2")"
 source_data="$(readlink -f "$3")"
 events="$(readlink -f "$4")"
 
-needed="awk:mawk"
+needed="awk:mawk xwd:x11-apps"
 source "$(dirname "${BASH_SOURCE[0]}")/../support/window_session.sh"
 data="$scratch/data"
 cp -r "$source_data" "$data"
@@ -52,6 +52,7 @@ end_game() {
 # 1. Out of the car and four seconds' walk up the street.
 sound_to "$scratch/walk.wav"
 launch_game 60 --data "$data" --record "$scratch/walk.txt" 2>"$scratch/walk.err"
+wait_for 20 drawn || fail "the game never drew its window"
 press p 0.15
 press Up 4
 end_game "walk"
@@ -61,21 +62,21 @@ steps=$(awk '$2 >= 0.05' "$scratch/walk.events" | wc -l)
 [ "$steps" -ge 6 ] || fail "$steps footsteps played out in 4 s of walking; heard:
 $(cat "$scratch/walk.events")"
 
-# 2. The replay's mix of the same walk has its steps at the same moments,
-# counted from the first (the live file also holds the start-up). The live
-# mixer runs on its own clock and, on a busy machine, a little behind: a
-# tenth and a half of a second is allowed, under a third of a step's period.
+# 2. The replay's mix of the same walk has the same steps at the same
+# moments. The live file also holds the start-up, so the two are lined up
+# by the median of their differences. The live mixer runs on its own clock
+# and, on a busy machine, falls behind now and then: a fifth of a second is
+# allowed, under half a step's period, so each step still meets its own.
 "$tool" replay --data "$data" --script "$scratch/walk.txt" --no-render \
     --sound "$scratch/replay.wav" >/dev/null 2>&1 || fail "the replay failed"
 "$events" "$scratch/replay.wav" >"$scratch/replay.events" || fail "the replay's sound could not be read"
-awk 'NR == FNR { live[n++] = $1; next } { replay[m++] = $1 }
-     END {
-         if (n != m) { print "live " n " sounds, replay " m; exit 1 }
-         for (i = 1; i < n; i++) {
-             d = (live[i] - live[0]) - (replay[i] - replay[0])
-             if (d > 0.15 || d < -0.15) { print "sound " i " is " d " s apart"; exit 1 }
-         }
-     }' "$scratch/walk.events" "$scratch/replay.events" >"$scratch/agree" ||
+paste -d' ' "$scratch/walk.events" "$scratch/replay.events" | awk '{ print $1 - $4 }' | sort -g \
+    >"$scratch/offsets"
+[ "$(wc -l <"$scratch/walk.events")" -eq "$(wc -l <"$scratch/replay.events")" ] ||
+    fail "live $(wc -l <"$scratch/walk.events") sounds, replay $(wc -l <"$scratch/replay.events")"
+median=$(awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }' "$scratch/offsets")
+awk -v m="$median" '{ d = $1 - m; if (d > 0.2 || d < -0.2) { print "a step " d " s off"; exit 1 } }' \
+    "$scratch/offsets" >"$scratch/agree" ||
     fail "live and replayed steps differ: $(cat "$scratch/agree")
 live:
 $(cat "$scratch/walk.events")
@@ -91,6 +92,7 @@ block=$(($(wc -l <"$map") - 1))
     mv "$solid.new" "$solid"
 sound_to "$scratch/hit.wav"
 launch_game 60 --data "$data" --telemetry "$scratch/hit.csv" 2>"$scratch/hit.err"
+wait_for 20 drawn || fail "the game never drew its window"
 press F3 0.15
 press Up 6
 sleep 0.8

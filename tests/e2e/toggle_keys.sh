@@ -9,7 +9,7 @@ game="$(readlink -f "$1")"
 tool="$(readlink -f "$2")"
 data="$(readlink -f "$3")"
 
-needed="awk:mawk cmp:diffutils"
+needed="awk:mawk cmp:diffutils xwd:x11-apps"
 source "$(dirname "${BASH_SOURCE[0]}")/../support/window_session.sh"
 
 # tap KEY: down for 100 ms, as a player's finger, then up for 150 ms.
@@ -32,6 +32,8 @@ changes() {
 
 launch_game 60 --data "$data" --record "$scratch/drive.txt" --telemetry "$scratch/live.csv" \
     2>"$scratch/stderr"
+# A tap before the first frame would be missed, as a player's would.
+wait_for 20 drawn || fail "the game never drew its window"
 for i in 1 2 3 4 5 6; do tap v; done
 for i in 1 2 3 4 5 6; do tap p; done
 held=Escape

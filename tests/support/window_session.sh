@@ -79,3 +79,15 @@ launch_game() {
     wait_for 15 find_window || fail "no window titled Velbrisk"
     timeout 5 xdotool windowfocus --sync "$win" 2>/dev/null || true
 }
+
+# drawn: the window shows more than one flat colour, so the game's frames
+# have begun (a key tapped before the first frame is never seen). Needs xwd
+# (x11-apps) in the test's `needed`. Pixels are the 32-bit words that end
+# the dump; its first 4 KiB (header and colour map) are left out.
+drawn() {
+    xwd -id "$win" -silent >"$scratch/drawn.xwd" 2>/dev/null || return 1
+    local size
+    size=$(stat -c %s "$scratch/drawn.xwd")
+    [ "$(tail -c $(((size - 4096) / 4 * 4)) "$scratch/drawn.xwd" | od -An -v -tx4 -w4 |
+        sort -u | head -n 2 | wc -l)" -gt 1 ]
+}

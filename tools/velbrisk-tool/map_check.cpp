@@ -7,6 +7,8 @@
 #include <initializer_list>
 
 #include "gfx/headless/null_device.h"
+#include "map/city_checks.h"
+#include "map/game_models.h"
 #include "map/parked_cars.h"
 #include "report/message_box.h"
 #include "trial/route_checks.h"
@@ -44,6 +46,14 @@ MapCheck checkMap(bool loadMeshes) {
     CityMap::MeshLoader loader;
     if (!loadMeshes) loader = [](SceneObject&, Device*, const char*) { return std::int32_t{0}; };
     check.problems = readCityChecked(*check.city, check.device.get(), loader);
+    // The models the game loads besides the city's, as start-up loads them.
+    if (loadMeshes) {
+        for (const GameModel& m : kGameModels) {
+            SceneObject model;
+            model.load(check.device.get(), m.file);
+            addModelProblems(model, m.what, m.file, check.problems);
+        }
+    }
     setMessageBoxSink(nullptr);
     // Routes after the city they run through, each against it.
     for (const std::string& name : listRouteNames()) {

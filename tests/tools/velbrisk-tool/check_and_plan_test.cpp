@@ -89,6 +89,7 @@ struct Fixture {
     std::string cars;   // maps/city.cars, when not empty
     bool writePlacements = true;
     bool writeTexture = true;
+    bool writeCar = true;
 
     Fixture() {
         for (int k = 0; k < 103; ++k)
@@ -105,6 +106,13 @@ struct Fixture {
         if (!solid.empty()) writeText(root / "maps/city.solid", solid);
         if (!cars.empty()) writeText(root / "maps/city.cars", cars);
         writeText(root / "objets/box.x", kBoxMesh);
+        // The models the game loads besides the city's, untextured.
+        std::string plain = kBoxMesh;
+        const std::size_t texture = plain.find("   TextureFilename");
+        plain.erase(texture, plain.find("  }\n }") - texture);
+        if (writeCar) writeText(root / "objets/cars/mycar.x", plain);
+        writeText(root / "objets/personnages/myman.x", plain);
+        writeText(root / "objets/skybox/skydome.x", plain);
         writeText(root / "objets/bad.x", "xof 0303txt 0032\nMesh box {\n 3;\n 0.0;0.0;\n");
         if (writeTexture) {
             const std::uint8_t pixels[4 * 3] = {255, 0, 0, 0, 255, 0, 0, 0, 255, 9, 9, 9};
@@ -143,8 +151,12 @@ TEST(ToolCheck, EachProblemKindIsReportedWithItsFileAndLine) {
          "maps/city.map:1: count line says 104 but 103 records follow\n"},
         {"empty library slot", [](Fixture& f) { f.placements[1] = "7,10,0,0,0,"; },
          "maps/city.map:3: library slot 7 is empty\n"},
-        {"missing mesh", [](Fixture& f) { f.library = "1\n1,objets/none.x,3,4,2,\n"; },
-         "maps/city.ldo:2: objets/none.x: cannot open file\n"},
+        {"missing mesh",
+         [](Fixture& f) {
+             f.library = "2\n1,objets/box.x,3,4,2,\n2,objets/none.x,3,4,2,\n";
+             f.placements[3] = "2,30,0,0,0,";
+         },
+         "maps/city.ldo:3: objets/none.x: cannot open file\n"},
         {"missing texture", [](Fixture& f) { f.writeTexture = false; },
          "maps/city.ldo:2: texture objets/box.png: cannot open file\n"},
         {"mesh path cut at a blank",
@@ -214,6 +226,16 @@ TEST(ToolCheck, EachProblemKindIsReportedWithItsFileAndLine) {
          "maps/city.map:101: z is not a finite number (inf)\n"
          "maps/city.map:101: solid entry 99 has a place or a size that is not finite: nothing "
          "collides with it as the map means\n"},
+        {"the car's model missing", [](Fixture& f) { f.writeCar = false; },
+         "objets/cars/mycar.x:0: car: objets/cars/mycar.x: cannot open file\n"},
+        {"solid entry whose model is missing",
+         [](Fixture& f) {
+             f.library = "2\n1,objets/box.x,3,4,2,\n2,objets/gone.x,3,4,2,\n";
+             f.placements[98] = "2,980,0,0,0,";
+         },
+         "maps/city.ldo:3: objets/gone.x: cannot open file\n"
+         "maps/city.map:100: solid entry 98's model (library slot 2, objets/gone.x) did not "
+         "load: it collides but is not drawn\n"},
         {"solid entries past the count", [](Fixture& f) { f.countLine = "101"; },
          "maps/city.map:1: count line says 101 but 103 records follow\n"
          "maps/city.map:103: solid entry 101 lies past the count line's 101: it collides but "
@@ -311,13 +333,14 @@ TEST(ToolCheck, ParkedCarsAreCheckedDumpedAndDrawn) {
 TEST(ToolCheck, AMeshTheReaderRejectsGivesTheReadersReason) {
     ScratchFolder scratch;
     Fixture fixture;
-    fixture.library = "1\n1,objets/bad.x,3,4,2,\n";
+    fixture.library = "2\n1,objets/box.x,3,4,2,\n2,objets/bad.x,3,4,2,\n";
+    fixture.placements[3] = "2,30,0,0,0,";
     const fs::path data = scratch.path() / "data";
     fixture.write(data);
     const MeshReadResult read = readXFileFromPath((data / "objets/bad.x").string());
     ASSERT_FALSE(read.ok);
     const ToolRun run = runTool("check --data '" + data.string() + "'", scratch.path());
-    EXPECT_EQ(run.out, "maps/city.ldo:2: objets/bad.x: " + read.error + "\n");
+    EXPECT_EQ(run.out, "maps/city.ldo:3: objets/bad.x: " + read.error + "\n");
     EXPECT_EQ(run.status, 1);
 }
 
