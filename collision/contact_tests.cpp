@@ -22,10 +22,20 @@ struct CornerSigns {
 
 }  // namespace
 
+namespace {
+
+// The offset of footprintOffset from the angle's cosine and sine as it
+// takes them, so the four corners of one footprint share one pair.
+Vector3 offsetFromAngle(float a, float b, float c, float s) {
+    return {(a * c - b * s) / 2.0f, 0.0f, (a * s + b * c) / 2.0f};
+}
+
+}  // namespace
+
 Vector3 footprintOffset(float a, float b, float theta) {
     const float c = stepCos(theta + kHalfPi);
     const float s = stepSin(theta - kHalfPi);
-    return {(a * c - b * s) / 2.0f, 0.0f, (a * s + b * c) / 2.0f};
+    return offsetFromAngle(a, b, c, s);
 }
 
 Vector3 headingOf(float theta) {
@@ -37,8 +47,10 @@ void updateCorners(CollisionBody& body) {
     const float w = body.footprintWidth;
     const CornerSigns signs[4] = {{l, w}, {l, -w}, {-l, -w}, {-l, w}};
     const float theta = body.rotation.y;
+    const float c = stepCos(theta + kHalfPi);
+    const float s = stepSin(theta - kHalfPi);
     for (int k = 0; k < 4; ++k) {
-        body.corners[k] = body.position + footprintOffset(signs[k].length, signs[k].width, theta);
+        body.corners[k] = body.position + offsetFromAngle(signs[k].length, signs[k].width, c, s);
     }
 }
 
