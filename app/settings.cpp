@@ -1,23 +1,13 @@
 #include "app/settings.h"
 
-#include <strings.h>
-
 #include <cstdio>
 #include <istream>
 #include <locale>
 #include <sstream>
 
+#include "input/name_value_lines.h"
+
 namespace {
-
-std::string trim(const std::string& s) {
-    const auto first = s.find_first_not_of(" \t\r");
-    if (first == std::string::npos) return {};
-    return s.substr(first, s.find_last_not_of(" \t\r") - first + 1);
-}
-
-bool sameName(const std::string& a, const char* b) {
-    return strcasecmp(a.c_str(), b) == 0;
-}
 
 // The range is checked on the float the setting keeps, so "0.1" is inside
 // a range that starts at 0.1f.
@@ -108,24 +98,10 @@ GameSettings readSettings(std::istream& in, const std::string& fileName,
                           std::vector<std::string>& problems) {
     GameSettings s;
     int seenOn[kRowCount] = {};
-    std::string raw;
-    int lineNo = 0;
-    auto report = [&](const std::string& message) {
-        problems.push_back(fileName + ":" + std::to_string(lineNo) + ": " + message);
-    };
-    while (std::getline(in, raw)) {
-        ++lineNo;
-        const auto hash = raw.find('#');
-        if (hash != std::string::npos) raw.erase(hash);
-        const std::string text = trim(raw);
-        if (text.empty()) continue;
-        const auto eq = text.find('=');
-        if (eq == std::string::npos) {
-            report("expected 'name = value'");
-            continue;
-        }
-        const std::string name = trim(text.substr(0, eq));
-        const std::string value = trim(text.substr(eq + 1));
+    NameValueLines lines(in, fileName, problems);
+    auto report = [&](const std::string& message) { lines.report(message); };
+    std::string name, value;
+    while (lines.next(name, value)) {
         int row = -1;
         for (int i = 0; i < kRowCount; ++i)
             if (sameName(name, kRows[i].name)) row = i;
@@ -146,7 +122,7 @@ GameSettings readSettings(std::istream& in, const std::string& fileName,
             report(problem);
             continue;
         }
-        seenOn[row] = lineNo;
+        seenOn[row] = lines.lineNumber();
     }
     return s;
 }

@@ -1,13 +1,12 @@
 #include "input/controls.h"
 
-#include <strings.h>
-
 #include <cmath>
 #include <cstdio>
 #include <istream>
 #include <locale>
 #include <sstream>
 
+#include "input/name_value_lines.h"
 #include "platform/key_codes.h"
 
 namespace {
@@ -55,16 +54,6 @@ constexpr const char* kPadButtonNames[kPadButtonCount] = {
     "pad:rightshoulder", "pad:dpup",  "pad:dpdown",    "pad:dpleft",     "pad:dpright"};
 constexpr const char* kPadAxisNames[kPadAxisCount] = {
     "pad:leftx", "pad:lefty", "pad:rightx", "pad:righty", "pad:lefttrigger", "pad:righttrigger"};
-
-bool sameName(const std::string& a, const char* b) {
-    return strcasecmp(a.c_str(), b) == 0;
-}
-
-std::string trim(const std::string& s) {
-    const auto first = s.find_first_not_of(" \t\r");
-    if (first == std::string::npos) return {};
-    return s.substr(first, s.find_last_not_of(" \t\r") - first + 1);
-}
 
 bool parseInput(const std::string& text, BoundInput& out) {
     for (const NamedKey& k : kScriptKeys)
@@ -159,30 +148,16 @@ Controls readControls(std::istream& in, const std::string& fileName,
     FileBinding fromFile[kActionCount];
     int axisLine[kAxisActionCount] = {};
     int deadZoneLine = 0, sensitivityLine = 0;
-    std::string raw;
-    int lineNo = 0;
-    auto report = [&](const std::string& message) {
-        problems.push_back(fileName + ":" + std::to_string(lineNo) + ": " + message);
-    };
+    NameValueLines lines(in, fileName, problems);
+    auto report = [&](const std::string& message) { lines.report(message); };
     auto setOnce = [&](int& seenOn, const std::string& name) {
-        if (seenOn == 0) return seenOn = lineNo, true;
+        if (seenOn == 0) return seenOn = lines.lineNumber(), true;
         report(name + " is already set on line " + std::to_string(seenOn));
         return false;
     };
 
-    while (std::getline(in, raw)) {
-        ++lineNo;
-        const auto hash = raw.find('#');
-        if (hash != std::string::npos) raw.erase(hash);
-        const std::string text = trim(raw);
-        if (text.empty()) continue;
-        const auto eq = text.find('=');
-        if (eq == std::string::npos) {
-            report("expected 'name = value'");
-            continue;
-        }
-        const std::string name = trim(text.substr(0, eq));
-        const std::string value = trim(text.substr(eq + 1));
+    std::string name, value;
+    while (lines.next(name, value)) {
         if (value.empty()) {
             report("no value for '" + name + "' (write 'none' to leave it unbound)");
             continue;
@@ -231,7 +206,7 @@ Controls readControls(std::istream& in, const std::string& fileName,
             std::istringstream items(value);
             std::string item;
             while (problem.empty() && std::getline(items, item, ',')) {
-                item = trim(item);
+                item = trimBlanks(item);
                 BoundInput input;
                 if (item.empty()) {
                     problem = "an empty input in the list";
@@ -258,7 +233,7 @@ Controls readControls(std::istream& in, const std::string& fileName,
             report(std::string(kActions[action].name) + " is already set on line " +
                    std::to_string(fromFile[action].line));
         } else {
-            fromFile[action] = {lineNo, binding};
+            fromFile[action] = {lines.lineNumber(), binding};
         }
     }
 

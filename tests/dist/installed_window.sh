@@ -25,16 +25,7 @@ drawn() {
 
 launch_game 60 2>"$scratch/stderr"
 wait_for 20 drawn || fail "the town was never drawn"
-# The keyboard is read once a frame: Escape stays down until the game is gone.
-held=Escape
-xdotool keydown Escape
-wait_for 10 gone || fail "the game did not end on Escape"
-xdotool keyup Escape
-held=""
-wait "$pid"
-status=$?
-pid=""
-[ "$status" -eq 0 ] || fail "exit status $status after Escape"
+end_game
 # A machine without a sound card costs exactly one line; anything else is a complaint.
 grep -v '^velbrisk: no sound device could be opened; playing silently$' "$scratch/stderr" \
     >"$scratch/complaints" || true

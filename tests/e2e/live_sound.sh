@@ -36,19 +36,6 @@ press() {
     held=""
 }
 
-# Escape stays down until the game has gone: a tap can fall between frames.
-end_game() {
-    held=Escape
-    xdotool keydown Escape
-    wait_for 10 gone || fail "the game did not end on Escape ($1)"
-    xdotool keyup Escape
-    held=""
-    wait "$pid"
-    local status=$?
-    pid=""
-    [ "$status" -eq 0 ] || fail "exit status $status ($1)"
-}
-
 # 1. Out of the car and four seconds' walk up the street.
 sound_to "$scratch/walk.wav"
 launch_game 60 --data "$data" --record "$scratch/walk.txt" 2>"$scratch/walk.err"

@@ -65,15 +65,7 @@ click 300 165
 click 300 290
 wait_for 10 holds "units = kmh" || fail "a click did not change the units: $(cat "$settings")"
 xdotool key Tab
-held=Escape
-xdotool keydown Escape
-wait_for 10 gone || fail "the game did not end on Escape"
-xdotool keyup Escape
-held=""
-wait "$pid"
-status=$?
-pid=""
-[ "$status" -eq 0 ] || fail "the game ended with $status"
+end_game
 
 # 3. A first start: no settings file, the card over the game; a key hides it.
 rm -f "$settings"

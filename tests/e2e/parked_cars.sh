@@ -22,15 +22,7 @@ held=Up
 xdotool keydown Up
 sleep 2.5
 xdotool keyup Up
-held=Escape
-xdotool keydown Escape
-wait_for 10 gone || fail "the game did not end on Escape"
-xdotool keyup Escape
-held=""
-wait "$pid"
-status=$?
-pid=""
-[ "$status" -eq 0 ] || fail "the game's exit status was $status"
+end_game
 
 "$tool" replay --data "$data" --script "$scratch/drive.txt" --telemetry "$scratch/replay.csv" \
     --vehicles "$scratch/cars.csv" --no-render >/dev/null || fail "the replay failed"

@@ -36,15 +36,7 @@ launch_game 60 --data "$data" --record "$scratch/drive.txt" --telemetry "$scratc
 wait_for 20 drawn || fail "the game never drew its window"
 for i in 1 2 3 4 5 6; do tap v; done
 for i in 1 2 3 4 5 6; do tap p; done
-held=Escape
-xdotool keydown Escape
-wait_for 10 gone || fail "the game did not end on Escape"
-xdotool keyup Escape
-held=""
-wait "$pid"
-status=$?
-pid=""
-[ "$status" -eq 0 ] || fail "the game's exit status was $status"
+end_game
 
 modes=$(changes camera_mode 0)
 swaps=$(changes driving 1)

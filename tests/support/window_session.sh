@@ -63,6 +63,23 @@ wait_for() {
 
 gone() { ! kill -0 "$pid" 2>/dev/null; }
 
+# end_game [WHAT]: ends the game with Escape and fails unless it exits 0.
+# The keyboard is read once a frame, so a quick tap can fall between two
+# frames: Escape stays down until the game has gone. WHAT names the case in
+# the failure.
+end_game() {
+    local what="${1:+ ($1)}"
+    held=Escape
+    xdotool keydown Escape
+    wait_for 10 gone || fail "the game did not end on Escape$what"
+    xdotool keyup Escape
+    held=""
+    wait "$pid"
+    local status=$?
+    pid=""
+    [ "$status" -eq 0 ] || fail "the game's exit status was $status$what"
+}
+
 find_window() {
     gone && fail "the game ended before its window appeared"
     win=$(xdotool search --onlyvisible --name '^Velbrisk$' 2>/dev/null | head -n 1)

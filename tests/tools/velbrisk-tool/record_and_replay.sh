@@ -45,17 +45,7 @@ xdotool mousemove_relative -- 40 -15 2>/dev/null
 press Down 0.3
 # The brake, on from the keyboard: it stops the car and, held on, backs it up.
 press space 1.2
-# The game reads the keyboard's state once a frame, so a quick tap can fall
-# between two frames: Escape stays down until the game has gone.
-held=Escape
-xdotool keydown Escape
-wait_for 10 gone || fail "the game did not end on Escape"
-xdotool keyup Escape
-held=""
-wait "$pid"
-status=$?
-pid=""
-[ "$status" -eq 0 ] || fail "the game's exit status was $status"
+end_game
 
 [ -s "$work/drive.txt" ] || fail "no recording written"
 if [ "$mode" = --fixed-step ]; then
