@@ -142,8 +142,15 @@ namespace {
 std::filesystem::path setAside(const std::filesystem::path& record) {
     std::error_code error;
     for (int n = 1; n < 1000; ++n) {
+        // Appended piece by piece: gcc 12 at -O3 warns (-Wrestrict, wrongly)
+        // on "-" + std::to_string(n).
+        std::string suffix = ".set-aside";
+        if (n > 1) {
+            suffix += '-';
+            suffix += std::to_string(n);
+        }
         std::filesystem::path aside = record;
-        aside += ".set-aside" + (n > 1 ? "-" + std::to_string(n) : std::string());
+        aside += suffix;
         if (std::filesystem::exists(aside, error)) continue;
         std::filesystem::rename(record, aside, error);
         return error ? std::filesystem::path() : aside;

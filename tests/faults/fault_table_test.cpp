@@ -446,7 +446,13 @@ void PrintTo(const HostileRow& row, std::ostream* os) {
 }
 
 constexpr int kHostileSeconds = 10;
+// AddressSanitizer's shadow memory and quarantine add about a quarter to the
+// game's own peak; a file read whole would still be far above either bound.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr long kHostilePeakKilobytes = 400 * 1024;
+#else
 constexpr long kHostilePeakKilobytes = 200 * 1024;
+#endif
 
 const char* expectedReason(Hostile kind) {
     switch (kind) {
