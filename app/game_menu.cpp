@@ -221,6 +221,7 @@ void GameMenu::readMenuKeys(float frameTime) {
     activateWasDown_ = activate;
     backWasDown_ = back;
     const GameSettings before = inForce_;
+    if (model_.page() == MenuPage::Trials) model_.setTrialCount(trialCount());
     handle(model_.press(keys, inForce_), before);
 }
 
@@ -236,6 +237,9 @@ void GameMenu::handle(MenuOutcome outcome, const GameSettings& before) {
         case MenuOutcome::SettingChanged:
             apply(before);
             save();
+            return;
+        case MenuOutcome::StartTrial:
+            chooseTrial(model_.selected());
             return;
     }
 }
@@ -344,10 +348,14 @@ void GameMenu::drawMenu() {
             case MenuPage::Settings:
                 drawSettingsPage();
                 break;
-            case MenuPage::Trials:
-                drawTrialsPage();
-                drawBackRow();
+            case MenuPage::Trials: {
+                const GameSettings before = inForce_;
+                model_.setTrialCount(trialCount());
+                const int clicked = drawTrialsPage(model_.selected());
+                if (clicked >= 0) handle(model_.activate(clicked, inForce_), before);
+                drawBackRow(trialCount());
                 break;
+            }
             case MenuPage::Controls:
                 drawTextPage("Controls", controlsText_.c_str());
                 break;
@@ -443,9 +451,9 @@ void GameMenu::drawSettingsPage() {
     handle(outcome, before);
 }
 
-void GameMenu::drawBackRow() {
+void GameMenu::drawBackRow(int row) {
     ImGui::Spacing();
-    if (ImGui::Selectable("Back", model_.selected() == 0)) model_.goBack();
+    if (ImGui::Selectable("Back", model_.selected() == row)) model_.goBack();
 }
 
 void GameMenu::drawTextPage(const char* title, const char* text) {

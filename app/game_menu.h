@@ -70,7 +70,8 @@ class GameMenu : public FrameObserver {
     void drawSettingsPage();
     void drawTextPage(const char* title, const char* text);
     void drawHelpPage();
-    void drawBackRow();
+    // The back row of a page, marked when the cursor is on row `row`.
+    void drawBackRow(int row = 0);
     void drawCard();
 
     GameSettings inForce_;

@@ -33,6 +33,8 @@ int MenuModel::rowCount() const {
             return kMainRows;
         case MenuPage::Settings:
             return kSettingRows;
+        case MenuPage::Trials:
+            return trialCount_ + 1;
         default:
             return 1;
     }
@@ -60,7 +62,8 @@ void MenuModel::goBack() {
 
 MenuOutcome MenuModel::press(const MenuKeys& keys, GameSettings& settings) {
     MenuOutcome outcome = MenuOutcome::None;
-    const bool textPage = page_ != MenuPage::Main && page_ != MenuPage::Settings;
+    const bool textPage =
+        page_ != MenuPage::Main && page_ != MenuPage::Settings && page_ != MenuPage::Trials;
     if (textPage) {
         if (keys.up) scroll_ = std::max(0, scroll_ - 1);
         if (keys.down) scroll_ = std::min(kMaxScroll, scroll_ + 1);
@@ -114,6 +117,10 @@ MenuOutcome MenuModel::activate(int row, GameSettings& settings) {
             }
             // Return flips a switch; on a number it does nothing.
             return adjust(selected_, 1, settings);
+        case MenuPage::Trials:
+            if (selected_ < trialCount_) return MenuOutcome::StartTrial;
+            goBack();
+            return MenuOutcome::None;
         default:
             goBack();
             return MenuOutcome::None;

@@ -36,7 +36,8 @@ struct MenuKeys {
 };
 
 // What the game must do after a key or a click.
-enum class MenuOutcome { None, Resume, Quit, SettingChanged };
+// StartTrial: the trials page's selected row is the route to drive.
+enum class MenuOutcome { None, Resume, Quit, SettingChanged, StartTrial };
 
 class MenuModel {
   public:
@@ -44,9 +45,11 @@ class MenuModel {
     void reset();
     MenuPage page() const { return page_; }
     int selected() const { return selected_; }
-    // Rows the cursor can be on: the main page's, the settings', and one
-    // (back) on a page of text.
+    // Rows the cursor can be on: the main page's, the settings', the
+    // trials page's routes and its back row, and one (back) on a page of text.
     int rowCount() const;
+    // How many routes the trials page lists, above its back row.
+    void setTrialCount(int routes) { trialCount_ = routes < 0 ? 0 : routes; }
     // Lines a page of text is scrolled down by (up and down move it).
     int scroll() const { return scroll_; }
     // The page's text scrolls no further than this many lines.
@@ -65,6 +68,7 @@ class MenuModel {
     MenuPage page_ = MenuPage::Main;
     int selected_ = 0;
     int scroll_ = 0;
+    int trialCount_ = 0;
 };
 
 // A row's label ("Volume", "Resume"...).

@@ -49,18 +49,26 @@ const std::vector<TrialRow>& rows() {
 
 }  // namespace
 
-void drawTrialsPage() {
+int drawTrialsPage(int selected) {
     ImGui::TextUnformatted("Time trials");
     ImGui::Separator();
     if (rows().empty()) ImGui::TextWrapped("This town has no routes.");
-    for (const TrialRow& row : rows()) {
-        if (ImGui::Selectable(row.label.c_str())) {
-            chosen = row.name;
-            if (g_platform) g_platform->requestQuit(0);
-        }
-    }
+    int clicked = -1;
+    for (int i = 0; i < trialCount(); ++i)
+        if (ImGui::Selectable(rows()[i].label.c_str(), i == selected)) clicked = i;
     ImGui::Spacing();
     ImGui::TextWrapped("Choose one to drive it, or start one with velbrisk --trial NAME.");
+    return clicked;
+}
+
+int trialCount() {
+    return static_cast<int>(rows().size());
+}
+
+void chooseTrial(int row) {
+    if (row < 0 || row >= trialCount()) return;
+    chosen = rows()[row].name;
+    if (g_platform) g_platform->requestQuit(0);
 }
 
 std::string takeChosenTrial() {

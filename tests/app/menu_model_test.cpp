@@ -35,6 +35,33 @@ TEST(MenuModel, TheCursorWrapsAndReturnOpensAPageThatBackLeaves) {
     EXPECT_EQ(s, GameSettings{});
 }
 
+TEST(MenuModel, TheTrialsPagesRoutesAreRowsTheKeysChooseAndItsLastRowGoesBack) {
+    MenuModel m;
+    GameSettings s;
+    m.reset();
+    m.setTrialCount(3);
+    m.activate(static_cast<int>(MainRow::Trials), s);
+    ASSERT_EQ(m.page(), MenuPage::Trials);
+    EXPECT_EQ(m.rowCount(), 4);
+    EXPECT_EQ(m.selected(), 0);
+    m.press(key(&MenuKeys::down), s);
+    EXPECT_EQ(m.press(key(&MenuKeys::activate), s), MenuOutcome::StartTrial);
+    EXPECT_EQ(m.selected(), 1);
+    // Up from the first route wraps to the back row, which leaves the page.
+    m.select(0);
+    m.press(key(&MenuKeys::up), s);
+    EXPECT_EQ(m.selected(), 3);
+    EXPECT_EQ(m.press(key(&MenuKeys::activate), s), MenuOutcome::None);
+    EXPECT_EQ(m.page(), MenuPage::Main);
+    EXPECT_EQ(m.selected(), static_cast<int>(MainRow::Trials));
+    // A town without routes has only the back row.
+    m.setTrialCount(0);
+    m.activate(static_cast<int>(MainRow::Trials), s);
+    EXPECT_EQ(m.rowCount(), 1);
+    EXPECT_EQ(m.press(key(&MenuKeys::activate), s), MenuOutcome::None);
+    EXPECT_EQ(m.page(), MenuPage::Main);
+}
+
 TEST(MenuModel, SettingsMoveByStepsAndStopAtTheirEnds) {
     const struct {
         SettingRowId row;
