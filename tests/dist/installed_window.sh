@@ -26,8 +26,11 @@ drawn() {
 launch_game 60 2>"$scratch/stderr"
 wait_for 20 drawn || fail "the town was never drawn"
 end_game
-# A machine without a sound card costs exactly one line; anything else is a complaint.
-grep -v '^velbrisk: no sound device could be opened; playing silently$' "$scratch/stderr" \
+# The start-up's count of the city's problems, none for the installed town,
+# and on a machine without a sound card one line saying so; anything else is
+# a complaint.
+grep -v -e '^city read: 0 problems$' \
+    -e '^velbrisk: no sound device could be opened; playing silently$' "$scratch/stderr" \
     >"$scratch/complaints" || true
 [ ! -s "$scratch/complaints" ] || fail "the game complained: $(head -c 500 "$scratch/complaints")"
 [ -z "$(find "$installed" -newer "$scratch/before" | head -n 1)" ] || fail "it wrote into $installed"
